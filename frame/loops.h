@@ -1,0 +1,314 @@
+// The loops. They own the argument checks, the guard, the status, the last elements, safety in
+// place and the reports, so that a kernel is a struct of constants and pure functions:
+//
+//   guard              its Guard
+//   block              elements per pass, a whole number of vectors
+//   fast(x...)         the vector formula, with one argument for each operand of the function
+//   in_fast_range(x...)  the Mask of the lanes that `fast` gets right; where that depends on the
+//                      formula's own values, `fast` returns a Gated instead
+//   special(x...)      any one element: its value, or an Outcome if it can warn
+//   report_name        the name that the hook gets with a warning
+//
+// Real operands come as F32x4 or F64x2, complex ones as a Complex of those; two results go back as
+// a Pair. `fast` may see lanes outside its range. These members are optional:
+//
+//   parts              Parts::Interleaved to get complex elements as they lie in memory
+//   fast_block(x...)   in place of `fast`, on std::arrays of a block's vectors, for a formula that
+//                      shares work between them; each last element fills a block by itself
+//   fast_last(x...)    the formula of the last elements, where it differs from `fast`
+//   fallback(x...)     a slower vector formula, perhaps Gated, tried before `special`
+//   tail               Tail::Special to treat the last elements like a failing block
+//   run                blocks end at a multiple of this many elements
+//   reported_last      a warning whose reports come after the block's others
+#pragma once
+
+#include "frame/arrays.h"
+#include "frame/guard.h"
+
+namespace zelvm {
+
+enum class Tail { Fast, Special };
+
+namespace detail {
+
+// What one lane outside the fast range takes with it.
+enum class Redo { Block, Lane };
+
+template <class R>
+Gated<R> gated(R y) {
+  return {y, all_lanes};
+}
+
+template <class R>
+Gated<R> gated(Gated<R> y) {
+  return y;
+}
+
+template <class T>
+constexpr bool is_outcome = false;
+
+template <class T>
+constexpr bool is_outcome<Outcome<T>> = true;
+
+// Stores one element's result and gives its warning.
+template <class Results, class R>
+VmStatus deliver(const Results& results, Index i, const R& y) {
+  if constexpr (is_outcome<R>) {
+    results.put_element(i, y.value);
+    return y.warning;
+  } else {
+    results.put_element(i, y);
+    return VmOk;
+  }
+}
+
+// A kernel's optional members, with their defaults.
+template <class K>
+struct Options {
+  static constexpr Parts parts = [] {
+    if constexpr (requires { K::parts; }) return K::parts;
+    return Parts::Split;
+  }();
+  static constexpr Tail tail = [] {
+    if constexpr (requires { K::tail; }) return K::tail;
+    return Tail::Fast;
+  }();
+  static constexpr int run = [] {
+    if constexpr (requires { K::run; }) return K::run;
+    return K::block;
+  }();
+  static constexpr VmStatus reported_last = []() -> VmStatus {
+    if constexpr (requires { K::reported_last; }) return K::reported_last;
+    return VmOk;
+  }();
+};
+
+template <class K, Redo redo, class Call>
+class VectorLoop {
+ public:
+  explicit VectorLoop(const Call& call) : call_(call) {}
+
+  // The inner loop holds no call, so its constants stay in registers.
+  [[gnu::flatten]] VmStatus run() {
+    const Call call = call_;  // a copy that no store to an array can be thought to change
+    const Index end = call.count - call.count % Options<K>::run;
+    for (Index i = 0; i < end; i += K::block) {
+      while (i < end && try_block(call, i)) i += K::block;
+      if (i < end) finish_block(i);
+    }
+    if (end < call.count) finish_tail(end);
+    return status_;
+  }
+
+ private:
+  static constexpr Parts parts = Options<K>::parts;
+  static constexpr int width = Call::template width<parts>;
+  static constexpr int vectors = K::block / width;
+  static_assert(vectors * width == K::block && K::block <= 32);
+
+  static Mask gate(const auto&... x) {
+    if constexpr (requires { K::in_fast_range(x...); }) return K::in_fast_range(x...);
+    return all_lanes;
+  }
+
+  static auto block_formula(const auto&... x) {
+    if constexpr (requires { K::fast_block(x...); }) {
+      return gated(K::fast_block(x...));
+    } else {
+      Mask valid = all_lanes;
+      const auto y = generate<vectors>([&](int v) {
+        const auto one = gated(K::fast(x[v]...));
+        valid = valid & one.valid;
+        return one.value;
+      });
+      return Gated<std::remove_const_t<decltype(y)>>{y, valid};
+    }
+  }
+
+  // Stores the block if all of it is in the fast range, and otherwise nothing.
+  static bool try_block(const Call& call, Index i) {
+    const auto attempt = [&](const auto&... x) {
+      Mask inside = all_lanes;
+      repeat<vectors>([&](int v) { inside = inside & gate(x[v]...); });
+      if (!all(inside)) [[unlikely]]
+        return false;
+      const auto y = block_formula(x...);
+      if (!all(y.valid)) [[unlikely]]
+        return false;
+      repeat<vectors>([&](int v) { call.results.put_lanes(i + v * width, y.value[v]); });
+      return true;
+    };
+    const auto load_block = [&](const auto& in) {
+      return generate<vectors>([&](int v) { return in.template lanes<parts>(i + v * width); });
+    };
+    return call.with([&](const auto&... in) { return attempt(load_block(in)...); });
+  }
+
+  [[gnu::noinline]] void finish_block(Index first) {
+    in_block_ = true;
+    if constexpr (redo == Redo::Block) {
+      rescue(first, K::block);
+    } else {
+      for (int k = 0; k < K::block; k += width) patch(first + k, width);
+    }
+    in_block_ = false;
+    if constexpr (Options<K>::reported_last != VmOk) {
+      for (; postponed_ != 0; postponed_ &= postponed_ - 1) {
+        warn(Options<K>::reported_last, first + std::countr_zero(postponed_));
+      }
+    }
+  }
+
+  [[gnu::noinline]] void finish_tail(Index first) {
+    const int n = static_cast<int>(call_.count - first);
+    if constexpr (Options<K>::tail == Tail::Special) {
+      rescue(first, n);
+    } else {
+      // Lanes do not affect each other, so a padded vector gives what each element would get alone.
+      constexpr int step = shares_work ? 1 : width;
+      for (int k = 0; k < n; k += step) patch(first + k, n - k < step ? n - k : step);
+    }
+  }
+
+  // Up to one vector's elements by the fast formula, and those that it misses by `rescue`.
+  [[gnu::noinline, gnu::flatten]] void patch(Index first, int n) {
+    const auto formula = [this](const auto&... x) {
+      auto y = one_vector(x...);
+      y.valid = y.valid & gate(x...);
+      return y;
+    };
+    apply(formula, first, n, [this](Index i) { rescue(i, 1); });
+  }
+
+  auto one_vector(const auto&... x) const {
+    if constexpr (shares_work) {
+      const auto y = block_formula(generate<vectors>([&](int) { return x; })...);
+      return Gated<std::remove_cvref_t<decltype(y.value[0])>>{y.value[0], y.valid};
+    } else {
+      if constexpr (requires { K::fast_last(x...); }) {
+        if (!in_block_) return gated(K::fast_last(x...));
+      }
+      return gated(K::fast(x...));
+    }
+  }
+
+  // n elements without the fast formula.
+  void rescue(Index first, int n) {
+    if constexpr (requires { &K::fallback; }) {
+      for (int k = 0; k < n; k += width) fall_back(first + k, n - k < width ? n - k : width);
+    } else {
+      for (int k = 0; k < n; ++k) special(first + k);
+    }
+  }
+
+  [[gnu::noinline, gnu::flatten]] void fall_back(Index first, int n) {
+    apply([](const auto&... x) { return gated(K::fallback(x...)); }, first, n,
+          [this](Index i) { special(i); });
+  }
+
+  // Results go out one by one, so that in place `otherwise` still finds its element's operands.
+  void apply(auto formula, Index first, int n, auto otherwise) {
+    const auto y = call_.with(
+        [&](const auto&... in) { return formula(in.template lanes<parts>(first, n)...); });
+    if (n == width && all(y.valid)) return call_.results.put_lanes(first, y.value);
+
+    constexpr int words = 4 / width;
+    const int invalid = word_bits(~y.valid);
+    for (int lane = 0; lane < n; ++lane) {
+      if ((invalid >> (lane * words)) % (1 << words) == 0) {
+        call_.results.put_lane(first + lane, y.value, lane);
+      } else {
+        otherwise(first + lane);
+      }
+    }
+  }
+
+  [[gnu::noinline]] void special(Index i) {
+    if constexpr (requires { &K::special; }) {
+      const auto y = call_.with([&](const auto&... in) { return K::special(in.element(i)...); });
+      const VmStatus warning = deliver(call_.results, i, y);
+      if constexpr (is_outcome<std::remove_const_t<decltype(y)>>) {
+        if (warning == VmOk) return;
+        if (warning == Options<K>::reported_last && in_block_) {
+          postponed_ |= 1U << (i % K::block);
+        } else {
+          warn(warning, i);
+        }
+      }
+    }
+  }
+
+  void warn(VmStatus warning, Index i) {
+    status_ = warning;
+    call_.report(warning, i, K::report_name);
+  }
+
+  static constexpr bool shares_work = requires { &K::fast_block; };
+
+  const Call& call_;
+  VmStatus status_ = VmOk;
+  bool in_block_ = false;
+  unsigned postponed_ = 0;  // a bit for each element of the block still to be reported
+};
+
+template <Guard form, class Call>
+VmStatus guarded(Call call, auto loop) {
+  if (const VmStatus error = call.check(); error != VmOk) return error;
+  const FpEnvGuard<form> guard;
+  asm volatile("" : "+m"(call));  // keeps work on an operand passed by value inside the guard
+  return loop(call);
+}
+
+template <class K, Redo redo>
+VmStatus by_vectors(auto... arguments) {
+  return guarded<K::guard>(call_of(arguments...), []<class Call>(const Call& call) {
+    return VectorLoop<K, redo, Call>(call).run();
+  });
+}
+
+}  // namespace detail
+
+// Each loop takes the exported function's own arguments.
+
+// A block with any lane outside the fast range is redone whole, element by element.
+template <class K>
+VmStatus by_blocks(auto... arguments) {
+  static_assert(
+      requires { &K::special; } || requires { &K::fallback; });
+  return detail::by_vectors<K, detail::Redo::Block>(arguments...);
+}
+
+// Only the lanes outside the fast range are redone.
+template <class K>
+VmStatus by_lanes(auto... arguments) {
+  static_assert(
+      requires { &K::special; } || requires { &K::fallback; });
+  return detail::by_vectors<K, detail::Redo::Lane>(arguments...);
+}
+
+// `fast` is right for every argument: the kernel has no gate and no `special`.
+template <class K>
+VmStatus by_formula(auto... arguments) {
+  static_assert(
+      !requires { &K::special; } && !requires { &K::in_fast_range; });
+  return detail::by_vectors<K, detail::Redo::Lane>(arguments...);
+}
+
+// No vector path: `element`, which is like `special`, takes the elements in ascending order.
+template <class K>
+VmStatus by_elements(auto... arguments) {
+  return detail::guarded<K::guard>(call_of(arguments...), [](const auto call) {
+    VmStatus status = VmOk;
+    for (Index i = 0; i < call.count; ++i) {
+      const auto y = call.with([&](const auto&... in) { return K::element(in.element(i)...); });
+      const VmStatus warning = detail::deliver(call.results, i, y);
+      if constexpr (detail::is_outcome<std::remove_const_t<decltype(y)>>) {
+        if (warning != VmOk) [[unlikely]]
+          call.report(status = warning, i, K::report_name);
+      }
+    }
+    return status;
+  });
+}
+
+}  // namespace zelvm

@@ -1,0 +1,166 @@
+/* zelvm: mathematical functions over arrays. C99 or C++; link with -lzelvm.
+ *
+ * A function's name gives its element type and its accuracy class: zelsExp_64f_A53.
+ *
+ *   class                   32f, 32fc   64f, 64fc   error when rounding to nearest
+ *   high accuracy           A24         A53         at most 1 ulp
+ *   low accuracy            A21         A50         at most 4 ulp
+ *   enhanced performance    A11         A26         relative, at most 2^-11 or 2^-26
+ *
+ * The limits hold over the whole domain, and for each part of a complex result; docs/accuracy.md
+ * has the measured errors and the few exceptions. Under directed rounding the error is at most
+ * three times the limit. Under flush-to-zero and denormals-are-zero, normal arguments with normal
+ * results keep the limit.
+ *
+ * Arrays hold `count` elements and need no alignment. A destination may be the very array of a
+ * source, but must not otherwise overlap one. Functions keep no state and may run in any number of
+ * threads at once.
+ *
+ * No call traps, whatever exceptions are unmasked, and the floating-point control settings come
+ * back as they were. The exception flags carry no report, and a call may clear those raised before
+ * it: use the returned status.
+ */
+#ifndef ZELVM_H
+#define ZELVM_H
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#ifdef __GNUC__
+#pragma GCC visibility push(default)
+#endif
+
+typedef float Flt32;
+typedef double Flt64;
+
+typedef struct Cplx32 {
+  Flt32 re, im;
+} Cplx32;
+
+typedef struct Cplx64 {
+  Flt64 re, im;
+} Cplx64;
+
+/* After an error nothing has been read or written. After a warning every element has its result,
+ * and the code is that of the last element reported. A function raises only the warnings named with
+ * it. */
+typedef int VmStatus;
+
+enum {
+  VmOk = 0,
+  VmErrLength = -6,      /* the count is zero or negative; checked first */
+  VmErrNullPointer = -8, /* an array pointer is null */
+  VmWarnOverflow = 12,   /* a result is too large for the type */
+  VmWarnUnderflow = 17,  /* a result is below the least normal number */
+  VmWarnPole = 18,       /* an argument lies at a pole, like 0 for the logarithm */
+  VmWarnDomain = 19      /* an argument lies outside the domain, like -1 for the logarithm */
+};
+
+typedef struct LibVersionRecord {
+  int majorVersion;
+  int minorVersion;
+  int updateVersion;
+  int buildNumber;
+  char cpuTag[4];
+  const char* libraryName;
+  const char* versionText;
+  const char* buildDateText;
+} LibVersionRecord;
+
+/* The library's own constant record, the same on every call. */
+const LibVersionRecord* zelvmGetLibVersion(void);
+
+/* ---- Real arithmetic ------------------------------------------------------------------------- */
+
+/* Each is one IEEE operation, correctly rounded in the caller's mode. None warns. */
+
+/* |x|. A NaN keeps its sign. */
+VmStatus zelsAbs_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsAbs_64f_A53(const Flt64* src, Flt64* dst, int count);
+
+/* src1 + src2 */
+VmStatus zelsAdd_32f_A24(const Flt32* src1, const Flt32* src2, Flt32* dst, int count);
+VmStatus zelsAdd_64f_A53(const Flt64* src1, const Flt64* src2, Flt64* dst, int count);
+
+/* src1 - src2 */
+VmStatus zelsSub_32f_A24(const Flt32* src1, const Flt32* src2, Flt32* dst, int count);
+VmStatus zelsSub_64f_A53(const Flt64* src1, const Flt64* src2, Flt64* dst, int count);
+
+/* src1 * src2 */
+VmStatus zelsMul_32f_A24(const Flt32* src1, const Flt32* src2, Flt32* dst, int count);
+VmStatus zelsMul_64f_A53(const Flt64* src1, const Flt64* src2, Flt64* dst, int count);
+
+/* x * x */
+VmStatus zelsSqr_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsSqr_64f_A53(const Flt64* src, Flt64* dst, int count);
+
+/* ---- Rounding to integral values ------------------------------------------------------------- */
+
+/* Results are exact, and a zero has the sign of x. None warns. */
+
+/* Upward. */
+VmStatus zelsCeil_32f(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsCeil_64f(const Flt64* src, Flt64* dst, int count);
+
+/* Downward. */
+VmStatus zelsFloor_32f(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsFloor_64f(const Flt64* src, Flt64* dst, int count);
+
+/* Toward zero. */
+VmStatus zelsTrunc_32f(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsTrunc_64f(const Flt64* src, Flt64* dst, int count);
+
+/* To nearest, halves away from zero. */
+VmStatus zelsRound_32f(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsRound_64f(const Flt64* src, Flt64* dst, int count);
+
+/* In the caller's rounding mode. */
+VmStatus zelsRint_32f(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsRint_64f(const Flt64* src, Flt64* dst, int count);
+
+/* The same as Rint, the inexact flag included. */
+VmStatus zelsNearbyInt_32f(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsNearbyInt_64f(const Flt64* src, Flt64* dst, int count);
+
+/* The integral part into dst1 and the fraction into dst2, both with the sign of x. */
+VmStatus zelsModf_32f(const Flt32* src, Flt32* dst1, Flt32* dst2, int count);
+VmStatus zelsModf_64f(const Flt64* src, Flt64* dst1, Flt64* dst2, int count);
+
+/* ---- Exponentials, logarithms and hyperbolic functions --------------------------------------- */
+
+/* e^x. Overflow or Underflow for a finite x whose result is infinite, subnormal or zero. */
+VmStatus zelsExp_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsExp_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsExp_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsExp_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsExp_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsExp_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* ---- Reciprocals, square roots and magnitudes ------------------------------------------------ */
+
+/* ---- Cube roots ------------------------------------------------------------------------------ */
+
+/* ---- General powers -------------------------------------------------------------------------- */
+
+/* ---- Trigonometric functions ----------------------------------------------------------------- */
+
+/* ---- Inverse trigonometric functions --------------------------------------------------------- */
+
+/* ---- Error functions and the normal distribution --------------------------------------------- */
+
+/* ---- Complex arithmetic ---------------------------------------------------------------------- */
+
+/* ---- Complex exponential, logarithm and square root ------------------------------------------ */
+
+/* ---- Other complex elementary functions ------------------------------------------------------ */
+
+#ifdef __GNUC__
+#pragma GCC visibility pop
+#endif
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* ZELVM_H */

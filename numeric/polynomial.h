@@ -1,0 +1,50 @@
+// Polynomials. Coefficients are always listed from the constant term up, and may be scalars or
+// lanes.
+#pragma once
+
+#include "numeric/lanes.h"
+
+namespace zelvm {
+
+// c0 + x (c1 + x (c2 + ...))
+template <class V, class C, class... Higher>
+requires(std::is_arithmetic_v<C> || Vector<C>) constexpr V horner(V x, C c0, Higher... higher) {
+  if constexpr (sizeof...(higher) == 0) {
+    return splat<V>(c0);
+  } else {
+    return horner(x, higher...) * x + c0;
+  }
+}
+
+// The polynomial of `count` coefficients c[first], c[first + step], ... of a list.
+template <int first, int count, int step = 1, class V, class List>
+constexpr V horner_slice(V x, const List& c) {
+  return [&]<int... k>(std::integer_sequence<int, k...>) {
+    return horner(x, c[first + k * step]...);
+  }
+  (std::make_integer_sequence<int, count>{});
+}
+
+template <class List>
+inline constexpr int length_of = sizeof(List) / sizeof(std::declval<const List&>()[0]);
+
+template <class List>
+concept Coefficients = std::is_array_v<List> || std::is_class_v<List>;
+
+template <class V, Coefficients List>
+constexpr V horner(V x, const List& c) {
+  return horner_slice<0, length_of<List>>(x, c);
+}
+
+// The two halves of p(x) = even_terms(x^2) + x odd_terms(x^2), which can be worked side by side.
+template <class V, Coefficients List>
+constexpr V even_terms(V x2, const List& c) {
+  return horner_slice<0, (length_of<List> + 1) / 2, 2>(x2, c);
+}
+
+template <class V, Coefficients List>
+constexpr V odd_terms(V x2, const List& c) {
+  return horner_slice<1, length_of<List> / 2, 2>(x2, c);
+}
+
+}  // namespace zelvm

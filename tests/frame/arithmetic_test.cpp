@@ -1,0 +1,62 @@
+#include "tests/support/cases.h"
+
+namespace zelvm::test {
+namespace {
+
+TEST(frame, Arithmetic_SpecialValues) {
+  expect_cases({"Abs_32f", "Abs_64f"}, {{-0.0, 0.0}, {-inf, inf}});
+  expect_cases({"Abs_32f"}, {{bits(0xFF800123), bits(0xFFC00123)}});
+  expect_cases({"Abs_64f"}, {{bits(0xFFF0000000000123), bits(0xFFF8000000000123)}});
+  expect_cases({"Sub_32f", "Sub_64f"}, {{{inf, inf}, any_nan}});
+  expect_cases({"Sub_32f"}, {{{bits(0x7FC00002), bits(0x7FC00001)}, bits(0x7FC00002)}});
+  expect_cases({"Sqr_32f"}, {{0x1p64, inf}});
+}
+
+TEST(frame, Arithmetic_FollowsTheCallersModes) {
+  expect_cases({"Add_32f"}, {{{1, 0x1p-24}, 1 + 0x1p-23}}, upward);
+  expect_cases({"Abs_32f"}, {{-1e-40, 0.0}}, flushing);
+}
+
+TEST(frame, Arithmetic_OverlapGivesTheResultsOfAnAscendingLoop) {
+  constexpr int count = 40;
+  const std::vector<Flt64> ones(count, 1);
+  std::vector<Flt64> sums(count + 1, 0);
+  zelsAdd_64f_A53(ones.data(), sums.data(), sums.data() + 1, count);
+  EXPECT_EQ(sums[count], count);
+
+  std::vector<Flt32> squares(count + 1, 3);
+  squares[0] = -1;
+  zelsSqr_32f_A24(squares.data(), squares.data() + 1, count);
+  EXPECT_EQ(squares[count], 1);
+}
+
+TEST(frame, Rounding_SpecialValues) {
+  for (const std::string name : {"Ceil", "Floor", "Trunc", "Round", "Rint", "NearbyInt"}) {
+    expect_cases({name}, {{inf, inf}, {-inf, -inf}});
+    expect_cases({name + "_32f"}, {{bits(0x7F800123), bits(0x7FC00123)}});
+  }
+  expect_cases({"Modf"}, {{inf, {inf, 0.0}}, {-inf, {-inf, -0.0}}, {any_nan, any_nan}});
+}
+
+TEST(frame, Rounding_ZerosKeepTheirSignInEveryMode) {
+  for (const Mode& mode : {upward, downward}) {
+    expect_cases({"Floor", "Trunc", "Round"}, {{0.3, 0.0}, {-0.0, -0.0}}, mode);
+    expect_cases({"Ceil", "Trunc", "Round"}, {{-0.3, -0.0}, {0.0, 0.0}}, mode);
+    expect_cases({"Rint", "NearbyInt"}, {{0.0, 0.0}, {-0.0, -0.0}}, mode);
+    expect_cases({"Modf"}, {{2, {2, 0.0}}, {-0.25, {-0.0, -0.25}}}, mode);
+  }
+}
+
+TEST(frame, VersionRecord) {
+  const LibVersionRecord* v = zelvmGetLibVersion();
+  EXPECT_EQ(v, zelvmGetLibVersion());
+  EXPECT_EQ(std::tie(v->majorVersion, v->minorVersion, v->updateVersion, v->buildNumber),
+            std::tuple(7, 1, 1, 37466));
+  EXPECT_EQ(std::string(v->cpuTag, 4), std::string("q5\0\0", 4));
+  EXPECT_STREQ(v->libraryName, "zelVM SSE2 (q5)");
+  EXPECT_STREQ(v->versionText, "7.1.1 (r37466)");
+  EXPECT_STREQ(v->buildDateText, "Sep 25 2012");
+}
+
+}  // namespace
+}  // namespace zelvm::test
