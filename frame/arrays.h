@@ -60,6 +60,7 @@ struct Source {
   const T* base;
 
   bool is_null() const { return base == nullptr; }
+  void fence() {}
   T element(Index i) const { return load<T>(base + i); }
 
   template <Parts parts>
@@ -88,6 +89,8 @@ struct Constant {
   T value;
 
   bool is_null() const { return false; }
+  // Keeps work on the value from being moved ahead of this point, and so out of the guard.
+  void fence() { asm volatile("" : "+m"(value)); }
   T element(Index) const { return value; }
 
   template <Parts parts>

@@ -26,7 +26,6 @@ constexpr LibVersionRecord s_libVer = {
 
 static const LibVersionRecord* q5_zelvmGetLibVersion() { return &s_libVer; }
 constexpr auto* zelvmGetLibVersion_arraddr = q5_zelvmGetLibVersion;
-extern "C" const LibVersionRecord* zelvmGetLibVersion() { return zelvmGetLibVersion_arraddr(); }
 
 // clang-format off
 #define PARAMETERS_Unary(T)       (const T* src, T* dst, int count)
@@ -55,12 +54,21 @@ extern "C" const LibVersionRecord* zelvmGetLibVersion() { return zelvmGetLibVers
   static VmStatus q5_##name PARAMETERS_##shape(ZELVM_ELEMENT_##t) {         \
     return own_zels_##t##function##_Q5_ttab.slots[slot] ARGUMENTS_##shape;  \
   }                                                                         \
-  constexpr EntrySlot<t##function##Kernel> name##_arraddr = {{q5_##name}};  \
-  extern "C" VmStatus name PARAMETERS_##shape(ZELVM_ELEMENT_##t) {          \
-    return name##_arraddr.variants[0] ARGUMENTS_##shape;                    \
-  }
-// clang-format on
+  constexpr EntrySlot<t##function##Kernel> name##_arraddr = {{q5_##name}};
 
 #include "frame/exports.h"
 
 }  // namespace zelvm
+
+using zelvm::Part;
+
+#define ZELVM_TABLE(...)
+#define ZELVM_EXPORT(name, function, t, shape, slot)             \
+  VmStatus name PARAMETERS_##shape(ZELVM_ELEMENT_##t) {          \
+    return zelvm::name##_arraddr.variants[0] ARGUMENTS_##shape;  \
+  }
+
+#include "frame/exports.h"
+// clang-format on
+
+const LibVersionRecord* zelvmGetLibVersion() { return zelvm::zelvmGetLibVersion_arraddr(); }

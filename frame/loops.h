@@ -20,6 +20,9 @@
 //   tail               Tail::Special to treat the last elements like a failing block
 //   run                blocks end at a multiple of this many elements
 //   reported_last      a warning whose reports come after the block's others
+//
+// The loops look for `special`, `fallback` and `fast_block` by address, so these cannot be
+// templates or overloaded.
 #pragma once
 
 #include "frame/arrays.h"
@@ -45,20 +48,17 @@ Gated<R> gated(Gated<R> y) {
 }
 
 template <class T>
-constexpr bool is_outcome = false;
+inline constexpr bool is_outcome = false;
 
 template <class T>
-constexpr bool is_outcome<Outcome<T>> = true;
+inline constexpr bool is_outcome<Outcome<T>> = true;
 
-// Stores one element's result and gives its warning.
 template <class Results, class R>
-VmStatus deliver(const Results& results, Index i, const R& y) {
+void deliver(const Results& results, Index i, const R& y) {
   if constexpr (is_outcome<R>) {
     results.put_element(i, y.value);
-    return y.warning;
   } else {
     results.put_element(i, y);
-    return VmOk;
   }
 }
 
@@ -86,12 +86,12 @@ struct Options {
 template <class K, Redo redo, class Call>
 class VectorLoop {
  public:
-  explicit VectorLoop(const Call& call) : call_(call) {}
+  explicit VectorLoop(Call call) : call_(call) {}
 
-  // The inner loop holds no call, so its constants stay in registers.
-  [[gnu::flatten]] VmStatus run() {
-    const Call call = call_;  // a copy that no store to an array can be thought to change
-    const Index end = call.count - call.count % Options<K>::run;
+  // The inner loop holds no call, so its constants stay in registers. So do the pointers, because
+  // it has its own copy of them, which no store to an array can be thought to change.
+  [[gnu::flatten]] VmStatus run(Call call) {
+    const Index end = call.count & -Options<K>::run;
     for (Index i = 0; i < end; i += K::block) {
       while (i < end && try_block(call, i)) i += K::block;
       if (i < end) finish_block(i);
@@ -105,6 +105,7 @@ class VectorLoop {
   static constexpr int width = Call::template width<parts>;
   static constexpr int vectors = K::block / width;
   static_assert(vectors * width == K::block && K::block <= 32);
+  static_assert(std::has_single_bit(unsigned{Options<K>::run}) && Options<K>::run >= K::block);
 
   static Mask gate(const auto&... x) {
     if constexpr (requires { K::in_fast_range(x...); }) return K::in_fast_range(x...);
@@ -116,12 +117,12 @@ class VectorLoop {
       return gated(K::fast_block(x...));
     } else {
       Mask valid = all_lanes;
-      const auto y = generate<vectors>([&](int v) {
+      auto y = generate<vectors>([&](int v) {
         const auto one = gated(K::fast(x[v]...));
         valid = valid & one.valid;
         return one.value;
       });
-      return Gated<std::remove_const_t<decltype(y)>>{y, valid};
+      return Gated<decltype(y)>{y, valid};
     }
   }
 
@@ -132,7 +133,7 @@ class VectorLoop {
       repeat<vectors>([&](int v) { inside = inside & gate(x[v]...); });
       if (!all(inside)) [[unlikely]]
         return false;
-      const auto y = block_formula(x...);
+      auto y = block_formula(x...);
       if (!all(y.valid)) [[unlikely]]
         return false;
       repeat<vectors>([&](int v) { call.results.put_lanes(i + v * width, y.value[v]); });
@@ -173,7 +174,7 @@ class VectorLoop {
   // Up to one vector's elements by the fast formula, and those that it misses by `rescue`.
   [[gnu::noinline, gnu::flatten]] void patch(Index first, int n) {
     const auto formula = [this](const auto&... x) {
-      auto y = one_vector(x...);
+      auto y = this->one_vector(x...);
       y.valid = y.valid & gate(x...);
       return y;
     };
@@ -182,7 +183,7 @@ class VectorLoop {
 
   auto one_vector(const auto&... x) const {
     if constexpr (shares_work) {
-      const auto y = block_formula(generate<vectors>([&](int) { return x; })...);
+      auto y = block_formula(generate<vectors>([&](int) { return x; })...);
       return Gated<std::remove_cvref_t<decltype(y.value[0])>>{y.value[0], y.valid};
     } else {
       if constexpr (requires { K::fast_last(x...); }) {
@@ -226,13 +227,13 @@ class VectorLoop {
   [[gnu::noinline]] void special(Index i) {
     if constexpr (requires { &K::special; }) {
       const auto y = call_.with([&](const auto&... in) { return K::special(in.element(i)...); });
-      const VmStatus warning = deliver(call_.results, i, y);
+      deliver(call_.results, i, y);
       if constexpr (is_outcome<std::remove_const_t<decltype(y)>>) {
-        if (warning == VmOk) return;
-        if (warning == Options<K>::reported_last && in_block_) {
+        if (y.warning == VmOk) return;
+        if (y.warning == Options<K>::reported_last && in_block_) {
           postponed_ |= 1U << (i % K::block);
         } else {
-          warn(warning, i);
+          warn(y.warning, i);
         }
       }
     }
@@ -245,24 +246,39 @@ class VectorLoop {
 
   static constexpr bool shares_work = requires { &K::fast_block; };
 
-  const Call& call_;
+  Call call_;
   VmStatus status_ = VmOk;
   bool in_block_ = false;
   unsigned postponed_ = 0;  // a bit for each element of the block still to be reported
 };
 
+template <class K, class Call>
+VmStatus element_loop(Call call) {
+  VmStatus status = VmOk;
+  for (Index i = 0; i < call.count; ++i) {
+    const auto y = call.with([&](const auto&... in) { return K::element(in.element(i)...); });
+    deliver(call.results, i, y);
+    if constexpr (is_outcome<std::remove_const_t<decltype(y)>>) {
+      if (y.warning == VmOk) continue;
+      status = y.warning;
+      call.report(status, i, K::report_name);
+    }
+  }
+  return status;
+}
+
 template <Guard form, class Call>
 VmStatus guarded(Call call, auto loop) {
   if (const VmStatus error = call.check(); error != VmOk) return error;
   const FpEnvGuard<form> guard;
-  asm volatile("" : "+m"(call));  // keeps work on an operand passed by value inside the guard
+  std::apply([](auto&... in) { (in.fence(), ...); }, call.operands);
   return loop(call);
 }
 
 template <class K, Redo redo>
 VmStatus by_vectors(auto... arguments) {
   return guarded<K::guard>(call_of(arguments...), []<class Call>(const Call& call) {
-    return VectorLoop<K, redo, Call>(call).run();
+    return VectorLoop<K, redo, Call>(call).run(call);
   });
 }
 
@@ -297,18 +313,8 @@ VmStatus by_formula(auto... arguments) {
 // No vector path: `element`, which is like `special`, takes the elements in ascending order.
 template <class K>
 VmStatus by_elements(auto... arguments) {
-  return detail::guarded<K::guard>(call_of(arguments...), [](const auto call) {
-    VmStatus status = VmOk;
-    for (Index i = 0; i < call.count; ++i) {
-      const auto y = call.with([&](const auto&... in) { return K::element(in.element(i)...); });
-      const VmStatus warning = detail::deliver(call.results, i, y);
-      if constexpr (detail::is_outcome<std::remove_const_t<decltype(y)>>) {
-        if (warning != VmOk) [[unlikely]]
-          call.report(status = warning, i, K::report_name);
-      }
-    }
-    return status;
-  });
+  return detail::guarded<K::guard>(call_of(arguments...),
+                                   [](const auto& call) { return detail::element_loop<K>(call); });
 }
 
 }  // namespace zelvm

@@ -93,6 +93,8 @@ constexpr void repeat(F f) {
 struct Mask {
   U32x4 bits;
 
+  constexpr Mask(U32x4 words) : bits(words) {}
+
   template <Vector V>
   constexpr Mask(V comparison) : bits(as<U32x4>(comparison)) {}
 };
