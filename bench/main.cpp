@@ -1,39 +1,64 @@
-// Times each export beside a plain loop over the C library's function.
+// Times each export beside a plain loop over the C library's function: zelvm_bench [REGEX [COUNT]].
+// Without arguments it also writes docs/performance.md and its chart.
 #include <cstdio>
+#include <fstream>
 #include <regex>
 
+#include "bench/report.h"
 #include "bench/timing.h"
 
 using namespace zelvm::test;
 
+namespace {
+
+Measurements measure(const std::vector<const Export*>& exports, const std::vector<int>& counts,
+                     int rounds) {
+  Timings timings;
+  const auto for_each = [&](auto visit) {
+    for (const Export* e : exports) {
+      const PlainLoops& loops = entry_of(*e).row->plain;
+      const Loop plain = e->shape.precision.is_single() ? loops.binary32 : loops.binary64;
+      for (int count : counts) visit(e, plain, count);
+    }
+  };
+  for_each([&](const Export* e, Loop plain, int count) {
+    if (plain != nullptr) timings.plan(entry_of(*e), plain, count);
+    timings.plan(entry_of(*e), e->call, count);
+  });
+  timings.run(rounds);
+
+  Measurements all;
+  for_each([&](const Export* e, Loop plain, int count) {
+    all.push_back({e, count, timings.per_element(e->call, count),
+                   plain != nullptr ? timings.per_element(plain, count) : NAN});
+  });
+  return all;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   const std::regex wanted(argc > 1 ? argv[1] : "");
-  const int count = argc > 2 ? std::atoi(argv[2]) : 1024;
-  const auto plain_of = [](const Entry& entry) {
-    return entry.shape.precision.is_single() ? entry.row->plain.binary32
-                                             : entry.row->plain.binary64;
-  };
-  Timings timings;
-  std::vector<const Entry*> entries;
-  for (const Entry& entry : catalogue()) {
-    if (!std::regex_search(entry.row->family + "/" + entry.name, wanted)) continue;
-    entries.push_back(&entry);
-    if (plain_of(entry) != nullptr)
-      timings.plan("plain " + entry.name, entry, plain_of(entry), count);
-    for (const Export* e : entry.exports) timings.plan(e->name, entry, e->call, count);
+  const int count = std::clamp(argc > 2 ? std::atoi(argv[2]) : 1024, 1, Timings::longest);
+  const int rounds = argc > 1 ? 5 : 15;
+
+  std::vector<const Export*> exports;
+  for (const Export& e : all_exports()) {
+    if (std::regex_search(entry_of(e).row->family + "/" + e.name, wanted)) exports.push_back(&e);
   }
-  timings.run(5);
+  const Measurements all = measure(exports, {count}, rounds);
+
   std::printf("%-24s %10s %10s %7s\n", "ns per element", "zelvm", "plain", "ratio");
-  double log_sum = 0;
-  int compared = 0;
-  for (const Entry* entry : entries) {
-    const double plain =
-        plain_of(*entry) != nullptr ? timings.nanoseconds("plain " + entry->name) / count : NAN;
-    for (const Export* e : entry->exports) {
-      const double own = timings.nanoseconds(e->name) / count;
-      std::printf("%-24s %10.3f %10.3f %7.2f\n", e->name.c_str(), own, plain, plain / own);
-      if (!std::isnan(plain)) log_sum += std::log(plain / own), ++compared;
-    }
+  for (const Measurement& m : all) {
+    std::printf("%-24s %10.3f %10.3f %7.2f\n", m.of->name.c_str(), m.own, m.plain, m.ratio());
   }
-  std::printf("geometric mean of %d ratios: %.2f\n", compared, std::exp(log_sum / compared));
+  std::printf("geometric mean of the ratios: %.2f\n",
+              mean_ratio(all, [](const Export&) { return true; }));
+
+  if (argc == 1) {
+    const std::vector typical = {exports_named("Exp_32f_A24")[0], exports_named("Exp_64f_A53")[0]};
+    std::ofstream report("docs/performance.md"), chart("docs/performance.svg");
+    write_report(report, all, measure(typical, {1, 4, 8, 16, 64, 256, 1024, 4096}, rounds));
+    write_chart(chart, all);
+  }
 }

@@ -267,8 +267,9 @@ VmStatus element_loop(Call call) {
   return status;
 }
 
+// Inlined, so that the arguments go from registers to the loop without a detour through memory.
 template <Guard form, class Call>
-VmStatus guarded(Call call, auto loop) {
+[[gnu::always_inline]] inline VmStatus guarded(Call call, auto loop) {
   if (const VmStatus error = call.check(); error != VmOk) return error;
   const FpEnvGuard<form> guard;
   std::apply([](auto&... in) { (in.fence(), ...); }, call.operands);

@@ -1,48 +1,63 @@
-// Prints the worst error of each export, with its argument.
+// Finds the worst error of each export, with its argument.
 #include <cstdio>
+#include <fstream>
 #include <regex>
 
-#include "tests/support/judge.h"
-#include "tests/support/samples.h"
+#include "tools/accuracy/report.h"
 
 using namespace zelvm::test;
 
+constexpr char usage[] = R"(usage: ./dev accuracy [OPTION...] [REGEX]
+
+  REGEX         only the entries that match, which are named like real_explog/Exp_64f
+  --samples N   of each kind of argument
+  --modes       under directed rounding and flush-to-zero, in place of the default mode
+  --exhaustive  sample heavily, and try all arguments of the real single-precision functions of
+                one argument; without a REGEX, write docs/accuracy.md
+)";
+
 int main(int argc, char** argv) {
-  int samples = 65536;
+  std::optional<int> chosen_samples;
   std::vector<Mode> modes = {to_nearest};
-  std::regex wanted("");
+  bool exhaustive = false;
+  std::string pattern;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     if (option == "--samples" && i + 1 < argc) {
-      samples = std::atoi(argv[++i]);
-    } else if (option == "--modes") {
+      chosen_samples = std::atoi(argv[++i]);
+    } else if (option == "--modes" && !exhaustive) {
       modes = {upward, downward, toward_zero, flushing};
+    } else if (option == "--exhaustive" && modes.size() == 1) {
+      exhaustive = true;
     } else if (option.starts_with("-")) {
-      std::puts("usage: zelvm_accuracy [--samples N] [--modes] [REGEX]");
+      std::fputs(usage, stderr);
       return 2;
     } else {
-      wanted = option;
+      pattern = option;
     }
   }
+  const int samples = chosen_samples.value_or(exhaustive ? 1 << 20 : 1 << 16);
+  const std::regex wanted(pattern);
+
+  Findings all;
   bool passed = true;
   for (const Entry& entry : catalogue()) {
     if (!std::regex_search(entry.row->family + "/" + entry.name, wanted)) continue;
-    Random random(7);
-    const auto points = sample_points(entry, samples / entry.row->cost, random);
-    std::vector<Exact> exact;
     for (const Mode& mode : modes) {
-      if (entry.row->follows_mode) exact.clear();
-      for (std::size_t i = exact.size(); i < points.size(); ++i) {
-        exact.push_back(
-            exact_results(entry, points[i], entry.row->follows_mode ? mode : to_nearest));
+      Findings findings = search_by_sampling(entry, samples, mode);
+      if (exhaustive && can_sweep(entry)) sweep(entry, findings);
+      for (const Finding& finding : findings) {
+        const std::string text = Judge(*finding.of, mode).describe(finding.worst);
+        std::printf("%s %s\n", finding.worst.passes() ? "ok  " : "FAIL", text.c_str());
+        passed &= finding.worst.passes();
+        all.push_back(finding);
       }
-      for (const Export* e : entry.exports) {
-        const Judge judge(*e, mode);
-        const Verdict worst = judge.worst(points, exact);
-        std::printf("%s %s\n", worst.passes() ? "ok  " : "FAIL", judge.describe(worst).c_str());
-        passed &= worst.passes();
-      }
+      std::fflush(stdout);
     }
+  }
+  if (exhaustive && pattern.empty()) {
+    std::ofstream report("docs/accuracy.md");
+    write_report(report, all, samples);
   }
   return passed ? 0 : 1;
 }
