@@ -27,6 +27,10 @@ struct WithSpecialTail : Marking {
   static constexpr Tail tail = Tail::Special;
 };
 
+struct WithTailTogether : Marking {
+  static constexpr Tail tail = Tail::Together;
+};
+
 struct WithLongRuns : Marking {
   static constexpr int run = 8;
 
@@ -51,6 +55,8 @@ TEST(frame, Loops_RouteEachElement) {
   EXPECT_EQ(marks(by_blocks<WithFallback>, "....ox..ox."), "ffffbsbbbsf");
   EXPECT_EQ(marks(by_lanes<WithFallback>, "....ox..ox."), "ffffbsffbsf");
   EXPECT_EQ(marks(by_blocks<WithSpecialTail>, "......"), "ffffss");
+  EXPECT_EQ(marks(by_blocks<WithTailTogether>, "......."), "fffffff");
+  EXPECT_EQ(marks(by_blocks<WithTailTogether>, "......x"), "ffffsss");
   EXPECT_EQ(marks(by_blocks<WithLongRuns>, "x........x..."), "ssssfffflslll");
   EXPECT_EQ(marks(by_blocks<SharingWork>, "....x.....x"), "0011ssss00s");
 }
