@@ -87,7 +87,9 @@ struct Compensated {
   static constexpr int block = 4;
   static constexpr char report_name[] = "";
 
-  static constexpr Flt64 divisor_end = 0x1p484;
+  // Below this no part of a quotient comes near the subnormal numbers, even one that cancels in all
+  // but the last of its 106 bits.
+  static constexpr Flt64 divisor_end = 0x1p400;
 
   static Mask in_fast_range(Complex<F64x2> a, Complex<F64x2> b) {
     return in_window(a) & in_window(b, divisor_end);

@@ -110,19 +110,23 @@ VmStatus own_zels_zMul_Q5EPnnn(const Cplx64* src1, const Cplx64* src2, Cplx64* d
   return by_formula<EnhancedPerformance<Flt64, By::Value>>(src1, src2, dst, count);
 }
 
-VmStatus own_zels_cMulByConj_Q5HAynn(const Cplx32* src1, const Cplx32* src2, Cplx32* dst, int count) {
+VmStatus own_zels_cMulByConj_Q5HAynn(const Cplx32* src1, const Cplx32* src2, Cplx32* dst,
+                                     int count) {
   return by_lanes<Widened<By::Conjugate>>(src1, src2, dst, count);
 }
 
-VmStatus own_zels_cMulByConj_Q5EPnnn(const Cplx32* src1, const Cplx32* src2, Cplx32* dst, int count) {
+VmStatus own_zels_cMulByConj_Q5EPnnn(const Cplx32* src1, const Cplx32* src2, Cplx32* dst,
+                                     int count) {
   return by_formula<EnhancedPerformance<Flt32, By::Conjugate>>(src1, src2, dst, count);
 }
 
-VmStatus own_zels_zMulByConj_Q5HAynn(const Cplx64* src1, const Cplx64* src2, Cplx64* dst, int count) {
+VmStatus own_zels_zMulByConj_Q5HAynn(const Cplx64* src1, const Cplx64* src2, Cplx64* dst,
+                                     int count) {
   return by_lanes<Compensated<By::Conjugate>>(src1, src2, dst, count);
 }
 
-VmStatus own_zels_zMulByConj_Q5EPnnn(const Cplx64* src1, const Cplx64* src2, Cplx64* dst, int count) {
+VmStatus own_zels_zMulByConj_Q5EPnnn(const Cplx64* src1, const Cplx64* src2, Cplx64* dst,
+                                     int count) {
   return by_formula<EnhancedPerformance<Flt64, By::Conjugate>>(src1, src2, dst, count);
 }
 

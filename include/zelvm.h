@@ -163,13 +163,14 @@ VmStatus zelsConj_32fc_A24(const Cplx32* src, Cplx32* dst, int count);
 VmStatus zelsConj_64fc_A53(const Cplx64* src, Cplx64* dst, int count);
 
 /* Mul, MulByConj and Div in high and low accuracy keep their limit in each part, however deeply it
- * cancels. An operand with an infinite part is infinite even if its other part is a NaN. They return
- * Overflow for an infinite part only where all four parts of the operands are finite and nonzero:
- * the square of (3e38, 0) is infinite with VmOk. Underflow and division by zero are not reported.
+ * cancels. An operand with an infinite part is infinite even if its other part is a NaN. They
+ * return Overflow for an infinite part only where all four parts of the operands are finite and
+ * nonzero: the square of (3e38, 0) is infinite with VmOk. Underflow and division by zero are not
+ * reported.
  *
- * In enhanced performance they are the textbook formulas, and never warn. Their error is relative to
- * the magnitude of the result, and is bounded only while |src1| |src2|, and for Div also |src2|^2,
- * is a normal number. */
+ * In enhanced performance they are the textbook formulas, and never warn. Their error is relative
+ * to the magnitude of the result, and is bounded only while |src1| |src2|, and for Div also
+ * |src2|^2, is a normal number. */
 
 /* src1 * src2 */
 VmStatus zelsMul_32fc_A24(const Cplx32* src1, const Cplx32* src2, Cplx32* dst, int count);

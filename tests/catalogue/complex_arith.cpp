@@ -39,7 +39,8 @@ void quotient(Results y, Arguments x, mpfr_rnd_t mode) {
 // cancellation falls on either part of each function, and the scales favour the ends of the window
 // within which double precision suffices.
 Point cancelling(Random& random, const Precision& precision) {
-  const double bound = std::ldexp(1, precision.digits - (random.coin() ? 0 : random.integer(0, 20)));
+  const double bound =
+      std::ldexp(1, precision.digits - (random.coin() ? 0 : random.integer(0, 20)));
   double p = 1, q = 0, s = 0, r = 1;
   for (int term = 1; term * p + s < bound && term * q + r < bound; term = random.integer(1, 4)) {
     s = std::exchange(p, term * p + s);
@@ -88,23 +89,29 @@ Row multiplicative(const char* name, Reference reference, PlainLoops plain,
 }
 
 const Rows rows = {
-    part_by_part("Add", mpc_add,
-                 plain_loops<zelsAdd_32fc_A24, zelsAdd_64fc_A53>([](auto a, auto b) { return a + b; }),
-                 {VmWarnOverflow}),
-    part_by_part("Sub", mpc_sub,
-                 plain_loops<zelsSub_32fc_A24, zelsSub_64fc_A53>([](auto a, auto b) { return a - b; }),
-                 {VmWarnOverflow}),
+    part_by_part(
+        "Add", mpc_add,
+        plain_loops<zelsAdd_32fc_A24, zelsAdd_64fc_A53>([](auto a, auto b) { return a + b; }),
+        {VmWarnOverflow}),
+    part_by_part(
+        "Sub", mpc_sub,
+        plain_loops<zelsSub_32fc_A24, zelsSub_64fc_A53>([](auto a, auto b) { return a - b; }),
+        {VmWarnOverflow}),
     part_by_part("Conj", mpc_conj,
-                 plain_loops<zelsConj_32fc_A24, zelsConj_64fc_A53>([](auto z) { return conj(z); }), {}),
-    multiplicative("Mul", product,
-                   plain_loops<zelsMul_32fc_A24, zelsMul_64fc_A53>([](auto a, auto b) { return a * b; })),
+                 plain_loops<zelsConj_32fc_A24, zelsConj_64fc_A53>([](auto z) { return conj(z); }),
+                 {}),
+    multiplicative(
+        "Mul", product,
+        plain_loops<zelsMul_32fc_A24, zelsMul_64fc_A53>([](auto a, auto b) { return a * b; })),
     multiplicative("MulByConj", product_by_conjugate,
-                   plain_loops<zelsMulByConj_32fc_A24, zelsMulByConj_64fc_A53>([](auto a, auto b) { return a * conj(b); })),
-    multiplicative("Div", quotient,
-                   plain_loops<zelsDiv_32fc_A24, zelsDiv_64fc_A53>([](auto a, auto b) { return a / b; }),
-                   [](const Export& e) {
-                     return e.type == "32fc" && e.accuracy != EP ? Flags::Kept : Flags::Cleared;
-                   }),
+                   plain_loops<zelsMulByConj_32fc_A24, zelsMulByConj_64fc_A53>(
+                       [](auto a, auto b) { return a * conj(b); })),
+    multiplicative(
+        "Div", quotient,
+        plain_loops<zelsDiv_32fc_A24, zelsDiv_64fc_A53>([](auto a, auto b) { return a / b; }),
+        [](const Export& e) {
+          return e.type == "32fc" && e.accuracy != EP ? Flags::Kept : Flags::Cleared;
+        }),
 };
 
 }  // namespace

@@ -24,7 +24,8 @@ TEST(complex_arith, Add_OverflowsUnlessAnOperandIsInfinite) {
                      {{big, 1, big, inf}, {inf, inf}},
                      {{inf, 0.0, -inf, 0.0}, {nan, 0.0}},
                  });
-    expect_cases({std::string("Sub") + type}, {{{0.0, -big, 0.0, big}, {0.0, -inf}, VmWarnOverflow}});
+    expect_cases({std::string("Sub") + type},
+                 {{{0.0, -big, 0.0, big}, {0.0, -inf}, VmWarnOverflow}});
   }
   expect_cases({"Add_32fc"}, {{{3e38, 0.0, 3e38, 0.0}, {0x1.fffffep127, 0.0}}}, toward_zero);
   expect_cases({"Add_64fc", "Sub_64fc"}, {{{signalling, 1, other_nan, signalling}, quieted}});
@@ -32,7 +33,8 @@ TEST(complex_arith, Add_OverflowsUnlessAnOperandIsInfinite) {
 
 TEST(complex_arith, Conj_TurnsOneBit) {
   expect_cases({"Conj"}, {{{1, 0.0}, {1, -0.0}}, {{-0.0, -inf}, {-0.0, inf}}});
-  expect_cases({"Conj_32fc"}, {{{bits(0x7F800123), bits(0x7F800123)}, {bits(0x7F800123), bits(0xFF800123)}}});
+  expect_cases({"Conj_32fc"},
+               {{{bits(0x7F800123), bits(0x7F800123)}, {bits(0x7F800123), bits(0xFF800123)}}});
   expect_cases({"Conj_64fc"}, {{{signalling, signalling}, {signalling, bits(0x7FF0000000000123)}}});
 }
 
@@ -106,11 +108,17 @@ TEST(complex_arith, Mul_CancelsExactly) {
 }
 
 TEST(complex_arith, Mul_KeepsSubnormalTermsWhenFlushing) {
-  expect_cases({"Mul_32fc"}, {{{0x1p-63, 0x1p-64, 0x1p-62, 0x1p-63}, {0x3p-127, 0x1p-125}}}, flushing);
-  expect_cases({"Mul_64fc"}, {{{-3.1287412049048591e-146, -2.2132072022246372e-146, -2.1070196766842798e-146, 2.9752155397218388e-146}}}, flushing);
+  expect_cases({"Mul_32fc"}, {{{0x1p-63, 0x1p-64, 0x1p-62, 0x1p-63}, {0x3p-127, 0x1p-125}}},
+               flushing);
+  expect_cases({"Mul_64fc"},
+               {{{-3.1287412049048591e-146, -2.2132072022246372e-146, -2.1070196766842798e-146,
+                  2.9752155397218388e-146}}},
+               flushing);
 }
 
 TEST(complex_arith, Div_HugeDivisors) {
+  expect_cases({"Div_64fc_A53"}, {{{2.1754487396268794e-146, 2.2136311466485205e-146,
+                                    2.627011374499451e+145, -2.5816986684040913e+145}}});
   expect_cases({"Div_64fc_A53"}, {{{6e153, 6e153, 6e153, 6e153}, {1, 0.0}}}, flushing);
 }
 
@@ -119,11 +127,13 @@ TEST(complex_arith, Mul_Div_OverflowOnlyWithOrdinaryParts) {
     const Values ordinary = {1, 2, 3, 4};
     const Values product = {big, 1, big, 1}, silent_product = {big, 0.0, big, 0.0};
     const Values quotient = {big, 1, 1e-30, 1e-30}, silent_quotient = {big, 0.0, 1e-30, 1e-30};
-    const std::vector<Reported> reports = {{1, VmWarnOverflow}, {3, VmWarnOverflow}, {5, VmWarnOverflow}};
+    const std::vector<Reported> reports = {
+        {1, VmWarnOverflow}, {3, VmWarnOverflow}, {5, VmWarnOverflow}};
     expect_reports({std::string("Mul") + type, std::string("MulByConj") + type},
                    {ordinary, product, silent_product, product, ordinary, product}, reports, "");
     expect_reports({std::string("Div") + type},
-                   {ordinary, quotient, silent_quotient, quotient, ordinary, quotient}, reports, "");
+                   {ordinary, quotient, silent_quotient, quotient, ordinary, quotient}, reports,
+                   "");
   }
   expect_cases({"Mul_32fc_A11"}, {{{3e38, 1, 3e38, 1}, inf}});
   expect_cases({"Div_32fc_A11"}, {{{1, 0.0, 1e-30, 0.0}, {inf, nan}}});
