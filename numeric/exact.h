@@ -49,6 +49,13 @@ HeadTail<V> split_by_rounding(V x) {
   return {head, x - head};
 }
 
+// The head keeps about 17 bits: both products are multiples of a unit near 2^-16 x, and their
+// difference is x but for their rounding errors. Exact in every rounding mode.
+inline HeadTail<Flt64> split_by_scaling(Flt64 x) {
+  const Flt64 head = x * (0x1.8p36 + 1) - x * 0x1.8p36;
+  return {head, x - head};
+}
+
 // a + b and its rounding error, given that a is zero or has an exponent no less than b's. Needs
 // rounding to nearest to be exact.
 template <class V>

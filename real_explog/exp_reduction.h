@@ -1,39 +1,13 @@
-// The reduction behind the exponential and the hyperbolic functions. With N the integer nearest to
-// x 2^k / ln2, written N = m 2^k + j,
-//
-//   e^x = 2^m * 2^(j / 2^k) * e^r,   r = x - N ln2 / 2^k,   |r| <= ln2 / 2^(k+1).
+// The steps and series that the exponential and the hyperbolic functions use with the reduction of
+// numeric/exp_step.h.
 #pragma once
 
-#include "numeric/exact.h"
+#include "numeric/exp_step.h"
 #include "numeric/gather.h"
 #include "numeric/polynomial.h"
 #include "real_explog/tables/exp2_head_tail_64.h"
 
 namespace zelvm {
-
-// The step ln2 / 2^k. Where it has a tail, the head is short enough for N times it to be exact.
-template <class T>
-struct ExpStep {
-  int k;
-  T inverse;
-  T head;
-  T tail = 0;
-};
-
-template <class V>
-struct ExpReduction {
-  V r;
-  BitsOf<V> j;
-  BitsOf<V> m;  // in the low bits, below what is left of the shifter: fit for power_of_two
-};
-
-template <class V>
-ExpReduction<V> reduce_exp(V x, const ExpStep<RealOf<V>>& step) {
-  const auto [n, bits] = round_by_shifter(x * step.inverse);
-  V r = x - n * step.head;
-  if (!is_zero(step.tail)) r -= n * step.tail;
-  return {r, bits & ((1U << step.k) - 1), bits >> step.k};
-}
 
 inline constexpr ExpStep<Flt64> ln2_by_64 = {6, 0x1.71547652b82fep6, 0x1.62e42fefp-7,
                                              0x1.473de6af278edp-40};

@@ -84,12 +84,16 @@ class Fit:
     def rounded(self, rounding, target):
         """The fit with coefficient k rounded by rounding(k, c), asserted to err by at most `target`.
 
-        Rounding goes from the highest coefficient down, and the lower ones are fitted anew after
-        each, so that they take up what they can of its rounding error.
+        Rounding goes from the highest coefficient down. Where a rounding error is noticeable, the
+        lower coefficients are fitted anew, so that they take up what they can of it.
         """
-        done = []
+        done = self.best()
+        unnoticed = self.error(done) / max(self.weights) / 1000
+        reach = max(map(abs, self.xs))
         for k in reversed(range(self.degree + 1)):
-            done.insert(0, rounding(k, self.best(done)[k]))
+            exact, done[k] = done[k], rounding(k, done[k])
+            if k > 0 and abs(done[k] - exact) * reach**k > unnoticed:
+                done = self.best(done[k:])
         error = self.error(done)
         assert error <= target, f"error {error:.3g} on [{self.xs[0]:.6g}, {self.xs[-1]:.6g}]"
         return done
