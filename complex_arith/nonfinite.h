@@ -38,7 +38,7 @@ Complex<Flt64> nonfinite_product(Cplx64 a, Cplx64 b) {
 
 inline Complex<Flt64> quotient_by_zero(Cplx64 a, Cplx64 b) {
   if (has_nan(a) && !is_infinite(a)) return {first_nan({a.re, a.im}), first_nan({a.re, a.im})};
-  return scaled(Complex{a.re, a.im}, copy_sign(infinity<Flt64>, b.re));
+  return scaled({a.re, a.im}, copy_sign(infinity<Flt64>, b.re));
 }
 
 // b is not zero.

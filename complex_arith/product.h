@@ -13,11 +13,11 @@ enum class By { Value, Conjugate };
 
 // b's imaginary part is not negated first, since that would turn the sign of a NaN.
 template <By by, class Z>
-auto product(Z a, Z b) {
+auto product(Z a, Z b) -> Complex<decltype(a.re * b.re + a.im * b.im)> {
   if constexpr (by == By::Value) {
-    return Complex{a.re * b.re - a.im * b.im, a.im * b.re + a.re * b.im};
+    return {a.re * b.re - a.im * b.im, a.im * b.re + a.re * b.im};
   } else {
-    return Complex{a.re * b.re + a.im * b.im, a.im * b.re - a.re * b.im};
+    return {a.re * b.re + a.im * b.im, a.im * b.re - a.re * b.im};
   }
 }
 
@@ -35,8 +35,8 @@ auto squared_magnitude(Z z) {
 template <class F>
 Complex<F32x4> in_double(F formula, Complex<F32x4> a, Complex<F32x4> b) {
   const auto half = [&](int k) {
-    return formula(Complex{widen(a.re)[k], widen(a.im)[k]},
-                   Complex{widen(b.re)[k], widen(b.im)[k]});
+    return formula(Complex<F64x2>{widen(a.re)[k], widen(a.im)[k]},
+                   Complex<F64x2>{widen(b.re)[k], widen(b.im)[k]});
   };
   const Complex<F64x2> low = half(0), high = half(1);
   return {narrow(low.re, high.re), narrow(low.im, high.im)};
@@ -97,7 +97,8 @@ auto operator-(Term<V> p, Term<V> q) {
 template <By by, class V>
 auto exact_product(Complex<V> a, Complex<V> b) {
   using exact::factor;
-  return product<by>(Complex{factor(a.re), factor(a.im)}, Complex{factor(b.re), factor(b.im)});
+  return product<by, Complex<exact::Factor<V>>>({factor(a.re), factor(a.im)},
+                                                {factor(b.re), factor(b.im)});
 }
 
 // Between these bounds the last bit of a product is no less than the least subnormal number, and a
