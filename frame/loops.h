@@ -19,7 +19,8 @@
 //                      shares work between them; each last element fills a block by itself
 //   fast_last(x...)    the formula of the last elements, where it differs from `fast`
 //   fallback(x...)     a slower vector formula, perhaps Gated, tried before `special`
-//   tail               Tail::Special to treat the last elements like a failing block
+//   tail               Tail::Special to treat the last elements like a failing block, or
+//                      Tail::Together to do so if any of them is outside the fast range
 //   run                blocks end at a multiple of this many elements
 //   reported_last      a warning whose reports come after the block's others
 //
@@ -32,7 +33,7 @@
 
 namespace zelvm {
 
-enum class Tail { Fast, Special };
+enum class Tail { Fast, Special, Together };
 
 namespace detail {
 
@@ -210,11 +211,24 @@ class VectorLoop {
     const int n = static_cast<int>(call_.count - first);
     if constexpr (Options<K>::tail == Tail::Special) {
       rescue(first, n);
+    } else if (Options<K>::tail == Tail::Together && !all_inside(first, n)) {
+      rescue(first, n);
     } else {
       // Lanes do not affect each other, so a padded vector gives what each element would get alone.
       constexpr int step = shares_work ? 1 : width;
       for (int k = 0; k < n; k += step) patch(first + k, n - k < step ? n - k : step);
     }
+  }
+
+  bool all_inside(Index first, int n) const {
+    Mask inside = all_lanes;
+    for (int k = 0; k < n; k += width) {
+      const int taken = n - k < width ? n - k : width;
+      inside = inside & call_.with([&](const auto&... in) {
+        return gate(in.template lanes<parts>(first + k, taken)...);
+      });
+    }
+    return all(inside);
   }
 
   // Up to one vector's elements by the fast formula, and those that it misses by `rescue`.

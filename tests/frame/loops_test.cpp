@@ -27,6 +27,10 @@ struct WithSpecialTail : Marking {
   static constexpr Tail tail = Tail::Special;
 };
 
+struct WithTailTogether : Marking {
+  static constexpr Tail tail = Tail::Together;
+};
+
 struct WithLongRuns : Marking {
   static constexpr int run = 8;
 
@@ -61,6 +65,8 @@ TEST(frame, Loops_RouteEachElement) {
   EXPECT_EQ(marks(by_blocks<WithFallback>, "....ox..ox."), "ffffbsbbbsf");
   EXPECT_EQ(marks(by_lanes<WithFallback>, "....ox..ox."), "ffffbsffbsf");
   EXPECT_EQ(marks(by_blocks<WithSpecialTail>, "......"), "ffffss");
+  EXPECT_EQ(marks(by_blocks<WithTailTogether>, "......."), "fffffff");
+  EXPECT_EQ(marks(by_blocks<WithTailTogether>, "......x"), "ffffsss");
   EXPECT_EQ(marks(by_blocks<WithLongRuns>, "x........x..."), "ssssfffflslll");
   EXPECT_EQ(marks(by_blocks<InTwoStages>, "..x....o..x"), "ffssffssffs");
   EXPECT_EQ(marks(by_lanes<InTwoStages>, std::string(70, '.') + "o.x."),
