@@ -37,6 +37,16 @@ struct WithLongRuns : Marking {
   static F64x2 fast_last(F64x2) { return splat<F64x2>('l'); }
 };
 
+// The first stage rejects 'o' and the second 'x'.
+struct InTwoStages {
+  static constexpr Guard guard = Guard::FlagsOnly;
+  static constexpr int block = 2;
+
+  static Gated<F64x2> prepare(F64x2 x) { return {x + 1, x != 'o'}; }
+  static Gated<F64x2> fast(F64x2 x) { return {splat<F64x2>('f'), x != 'x' + 1}; }
+  static Flt64 special(Flt64) { return 's'; }
+};
+
 struct SharingWork : Marking {
   static std::array<F64x2, 2> fast_block(std::array<F64x2, 2>) {
     return {splat<F64x2>('0'), splat<F64x2>('1')};
@@ -58,6 +68,9 @@ TEST(frame, Loops_RouteEachElement) {
   EXPECT_EQ(marks(by_blocks<WithTailTogether>, "......."), "fffffff");
   EXPECT_EQ(marks(by_blocks<WithTailTogether>, "......x"), "ffffsss");
   EXPECT_EQ(marks(by_blocks<WithLongRuns>, "x........x..."), "ssssfffflslll");
+  EXPECT_EQ(marks(by_blocks<InTwoStages>, "..x....o..x"), "ffssffssffs");
+  EXPECT_EQ(marks(by_lanes<InTwoStages>, std::string(70, '.') + "o.x."),
+            std::string(70, 'f') + "sfsf");
   EXPECT_EQ(marks(by_blocks<SharingWork>, "....x.....x"), "0011ssss00s");
 }
 
