@@ -18,7 +18,7 @@ F32x4 low_accuracy_cbrt(F32x4 x) {
                                          -0x1.1321c8p-7F,
                                          0x1.a4fd4ep-10F};
   const auto [q, k] = exponent_thirds(x);
-  return (horner(significand_of(x) - 1, polynomial) * gather(cbrt_of_two_to<Flt32>, k)) *
+  return (horner(significand_of(x) - 1, polynomial) * gather(third_octaves, k)) *
          thirds_scale<1>(q, x);
 }
 

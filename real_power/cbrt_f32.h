@@ -21,8 +21,7 @@ inline F32x4 accurate_cbrt(F32x4 x) {
 
 inline F32x4 quick_cbrt(F32x4 x) {
   const auto [q, k] = exponent_thirds(x);
-  return (horner(significand_of(x), cbrt_cubic) * gather(cbrt_of_two_to<Flt32>, k)) *
-         thirds_scale<1>(q, x);
+  return (horner(significand_of(x), cbrt_cubic) * gather(third_octaves, k)) * thirds_scale<1>(q, x);
 }
 
 // At high accuracy, for every argument.

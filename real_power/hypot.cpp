@@ -38,9 +38,13 @@ Mask is_safe_sum(V s) {
   return in_range(high_words(s), high_word(4 * least_normal<T>), high_word(infinity<T>));
 }
 
+// The seed's square or the sum's low terms may be subnormal, and a sum that overflows is told by
+// its being infinite, which directed rounding would hide.
+constexpr Guard default_modes = Guard::GradualUnderflow | Guard::RoundToNearest;
+
 struct Single {
   using T = Flt32;
-  static constexpr Guard guard = Guard::MaskAll | Guard::GradualUnderflow;
+  static constexpr Guard guard = Guard::MaskAll | default_modes;
 
   // A Newton step for the root y and half its reciprocal h together, then one more for y from the
   // residual y^2 - s, which is taken in exact pieces.
@@ -71,7 +75,7 @@ struct Single {
 
 struct Double {
   using T = Flt64;
-  static constexpr Guard guard = Guard::MaskAllExt64 | Guard::GradualUnderflow;
+  static constexpr Guard guard = Guard::MaskAllExt64 | default_modes;
 
   static Gated<F64x2> fast(F64x2 a, F64x2 b) {
     const Legs legs = split_legs<7, 6>(a, b);

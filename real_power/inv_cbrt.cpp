@@ -45,8 +45,7 @@ F32x4 high_accuracy(F32x4 x) {
 
 F32x4 seed(F32x4 x) {
   const auto [q, k] = negated_exponent_thirds(x);
-  return horner(significand_of(x), quartic) *
-         (thirds_scale<1>(q, x) * gather(cbrt_of_two_to<Flt32>, k));
+  return horner(significand_of(x), quartic) * (thirds_scale<1>(q, x) * gather(third_octaves, k));
 }
 
 // One Newton step for y^-3 = x.

@@ -5,7 +5,7 @@
 //
 // The exponential is taken in single precision where the result is normal, else in double.
 #include "frame/loops.h"
-#include "numeric/exact.h"
+#include "numeric/exp_step.h"
 #include "numeric/gather.h"
 #include "numeric/polynomial.h"
 #include "numeric/tables/exp2_head_ratio_128_f32.h"
@@ -17,7 +17,7 @@ namespace zelvm {
 namespace {
 
 constexpr Flt64 ln2 = 0x1.62e42fefa39efp-1;
-constexpr Flt64 log2_e = 0x1.71547652b82fep0;
+constexpr ExpStep<Flt64> step = {7, 0x1.71547652b82fep7, ln2 / 128};
 
 // ln x = ln_1_s + k_ln2 + ln_c
 struct LogTerms {
@@ -34,24 +34,14 @@ LogTerms log_terms(F64x2 x) {
   return {(horner(s, series) * s) * s + s, carried_exponent(x) * ln2, ln_c};
 }
 
-struct Reduced {
-  F64x2 r;
-  U64x2 n;  // in the low bits
-};
-
-Reduced reduce(F64x2 z) {
-  const auto [n, bits] = round_by_shifter(z * (128 * log2_e));
-  return {z - n * (ln2 / 128), bits};
-}
-
 // (x / e^lift)^y in double precision, for a positive finite x and a finite y.
 F64x2 wide_power(F64x2 x, F64x2 y, Flt64 lift) {
   // Beyond this the power is far outside the single-precision range.
   constexpr F64x2 bound = broadcast(700.0);
   const auto [ln_1_s, k_ln2, ln_c] = log_terms(x);
   const F64x2 z = y * (((ln_1_s - lift) + k_ln2) + ln_c);
-  const auto [r, n] = reduce(min(max(z, -bound), bound));
-  const F64x2 base = gather(pow_exp2_128, n % 128)[0] * power_of_two<F64x2>(n / 128);
+  const auto [r, j, m] = reduce_exp(min(max(z, -bound), bound), step);
+  const F64x2 base = gather(pow_exp2_128, j)[0] * power_of_two<F64x2>(m);
   return base + ((horner(r, 0.5, 1.0 / 6) * r) * r + r) * base;
 }
 
@@ -61,6 +51,12 @@ Flt32 magnitude(Flt32 x, Flt32 y) {
   const F64x2 wide_y = broadcast(Flt64{y});
   return static_cast<Flt32>(is_subnormal(x) ? wide_power(wide_x * e_to_23, wide_y, 23)[0]
                                             : wide_power(wide_x, wide_y, 0)[0]);
+}
+
+// The low (0) or the high (1) words of four 64-bit lanes.
+template <int which, Vector V>
+U32x4 words(V a, V b) {
+  return shuffle<which, which + 2, which + 4, which + 6>(as<U32x4>(a), as<U32x4>(b));
 }
 
 struct Pow {
@@ -79,16 +75,13 @@ struct Pow {
       const auto [ln_1_s, k_ln2, ln_c] = log_terms(widen(x)[half]);
       return widen(y)[half] * (ln_1_s + (k_ln2 + ln_c));
     });
-    const Reduced low = reduce(z[0]);
-    const Reduced high = reduce(z[1]);
+    const auto low = reduce_exp(z[0], step);
+    const auto high = reduce_exp(z[1], step);
     const F32x4 r = narrow(low.r, high.r);
-    const U32x4 n = shuffle<0, 2, 4, 6>(as<U32x4>(low.n), as<U32x4>(high.n));
-
-    const auto [head, ratio] = gather(exp2_head_ratio_128_f32, n % 128);
+    const auto [head, ratio] = gather(exp2_head_ratio_128_f32, words<0>(low.j, high.j));
     const F32x4 small = (r * r) * 0.5F + (ratio + r);
-    const F32x4 z_high_words = shuffle<1, 3, 5, 7>(as<F32x4>(z[0]), as<F32x4>(z[1]));
-    return {(small * head + head) * power_of_two<F32x4>(n / 128),
-            as<I32x4>(abs(z_high_words)) < as<int32_t>(high_word(normal_bound))};
+    return {(small * head + head) * power_of_two<F32x4>(words<0>(low.m, high.m)),
+            as<I32x4>(words<1>(abs(z[0]), abs(z[1]))) < as<int32_t>(high_word(normal_bound))};
   }
 
   static Gated<F32x4> fallback(F32x4 x, F32x4 y) {

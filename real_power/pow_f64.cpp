@@ -40,7 +40,8 @@ F64x2 tiny_power(const PowExponent& e) {
 
 template <class Scheme>
 struct Pow {
-  static constexpr Guard guard = Guard::MaskAllExt53;
+  // The least normal results have a subnormal term.
+  static constexpr Guard guard = Guard::MaskAllExt53 | Guard::GradualUnderflow;
   static constexpr int block = 4;
   static constexpr Tail tail = Tail::Special;
   static constexpr char report_name[] = "kdPow";

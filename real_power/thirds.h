@@ -50,8 +50,8 @@ V thirds_scale(BitsOf<V> q, V x) {
 // The polynomial method, in single precision.
 
 // 2^(k/3)
-template <class T>
-inline constexpr T cbrt_of_two_to[] = {1, T(0x1.428a2f98d728bp0), T(0x1.965fea53d6e3dp0)};
+inline constexpr Flt32 third_octaves[] = {1, 0x1.428a3p0F, 0x1.965feap0F};
+inline constexpr Flt64 wide_third_octaves[] = {1, 0x1.428a2f98d728bp0, 0x1.965fea53d6e3dp0};
 
 // polynomial(m) 2^(k/3), worked in double precision and rounded once.
 template <Coefficients List>
@@ -59,7 +59,7 @@ F32x4 wide_mantissa_power(F32x4 m, U32x4 k, const List& polynomial) {
   const auto wide_m = widen(m);
   const auto rows = halves(rows_of<4>(k));
   const auto half = [&](int i) {
-    return horner(wide_m[i], polynomial) * gather(cbrt_of_two_to<Flt64>, rows[i]);
+    return horner(wide_m[i], polynomial) * gather(wide_third_octaves, rows[i]);
   };
   return narrow(half(0), half(1));
 }
