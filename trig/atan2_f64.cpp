@@ -76,18 +76,18 @@ struct HighAccuracy : Atan2<Flt64> {
 
 using Block = std::array<F64x2, 4>;
 
+// The factor 4 keeps the shared quotient normal for every normal product.
 Block reciprocals(const Block& d) {
   const F64x2 first_two = d[0] * d[1];
   const F64x2 last_two = d[2] * d[3];
-  const F64x2 of_all = 1 / (first_two * last_two);
-  const F64x2 of_first_two = last_two * of_all;
-  const F64x2 of_last_two = first_two * of_all;
+  const F64x2 of_all = 4 / (first_two * last_two);
+  const F64x2 of_first_two = (last_two * of_all) * 0.25;
+  const F64x2 of_last_two = (first_two * of_all) * 0.25;
   return {of_first_two * d[1], of_first_two * d[0], of_last_two * d[3], of_last_two * d[2]};
 }
 
 struct LowAccuracy : Atan2<Flt64> {
-  // The reciprocal of four of the largest denominators is subnormal.
-  static constexpr Guard guard = Guard::MaskAllExt64 | Guard::GradualUnderflow;
+  static constexpr Guard guard = Guard::MaskAllExt64;
   static constexpr int block = 8;
 
   static constexpr Flt64 series[] = {1,
