@@ -237,6 +237,51 @@ VmStatus zelsArg_64fc_A26(const Cplx64* src, Flt64* dst, int count);
 
 /* ---- Complex arithmetic ---------------------------------------------------------------------- */
 
+/* src1 + src2 and src1 - src2, each part correctly rounded in the caller's mode. Overflow for an
+ * infinite part where no part of either operand is infinite. */
+VmStatus zelsAdd_32fc_A24(const Cplx32* src1, const Cplx32* src2, Cplx32* dst, int count);
+VmStatus zelsAdd_64fc_A53(const Cplx64* src1, const Cplx64* src2, Cplx64* dst, int count);
+VmStatus zelsSub_32fc_A24(const Cplx32* src1, const Cplx32* src2, Cplx32* dst, int count);
+VmStatus zelsSub_64fc_A53(const Cplx64* src1, const Cplx64* src2, Cplx64* dst, int count);
+
+/* z with the sign bit of its imaginary part turned, and no other bit changed. No warning. */
+VmStatus zelsConj_32fc_A24(const Cplx32* src, Cplx32* dst, int count);
+VmStatus zelsConj_64fc_A53(const Cplx64* src, Cplx64* dst, int count);
+
+/* Mul, MulByConj and Div in high and low accuracy keep their limit in each part, however deeply it
+ * cancels. An operand with an infinite part is infinite even if its other part is a NaN. They
+ * return Overflow for an infinite part only where all four parts of the operands are finite and
+ * nonzero: the square of (3e38, 0) is infinite with VmOk. Underflow and division by zero are not
+ * reported.
+ *
+ * In enhanced performance they are the textbook formulas, and never warn. Their error is relative
+ * to the magnitude of the result, and is bounded only while |src1| |src2|, and for Div also
+ * |src2|^2, is a normal number. */
+
+/* src1 * src2 */
+VmStatus zelsMul_32fc_A24(const Cplx32* src1, const Cplx32* src2, Cplx32* dst, int count);
+VmStatus zelsMul_32fc_A21(const Cplx32* src1, const Cplx32* src2, Cplx32* dst, int count);
+VmStatus zelsMul_32fc_A11(const Cplx32* src1, const Cplx32* src2, Cplx32* dst, int count);
+VmStatus zelsMul_64fc_A53(const Cplx64* src1, const Cplx64* src2, Cplx64* dst, int count);
+VmStatus zelsMul_64fc_A50(const Cplx64* src1, const Cplx64* src2, Cplx64* dst, int count);
+VmStatus zelsMul_64fc_A26(const Cplx64* src1, const Cplx64* src2, Cplx64* dst, int count);
+
+/* src1 * conj(src2) */
+VmStatus zelsMulByConj_32fc_A24(const Cplx32* src1, const Cplx32* src2, Cplx32* dst, int count);
+VmStatus zelsMulByConj_32fc_A21(const Cplx32* src1, const Cplx32* src2, Cplx32* dst, int count);
+VmStatus zelsMulByConj_32fc_A11(const Cplx32* src1, const Cplx32* src2, Cplx32* dst, int count);
+VmStatus zelsMulByConj_64fc_A53(const Cplx64* src1, const Cplx64* src2, Cplx64* dst, int count);
+VmStatus zelsMulByConj_64fc_A50(const Cplx64* src1, const Cplx64* src2, Cplx64* dst, int count);
+VmStatus zelsMulByConj_64fc_A26(const Cplx64* src1, const Cplx64* src2, Cplx64* dst, int count);
+
+/* src1 / src2 */
+VmStatus zelsDiv_32fc_A24(const Cplx32* src1, const Cplx32* src2, Cplx32* dst, int count);
+VmStatus zelsDiv_32fc_A21(const Cplx32* src1, const Cplx32* src2, Cplx32* dst, int count);
+VmStatus zelsDiv_32fc_A11(const Cplx32* src1, const Cplx32* src2, Cplx32* dst, int count);
+VmStatus zelsDiv_64fc_A53(const Cplx64* src1, const Cplx64* src2, Cplx64* dst, int count);
+VmStatus zelsDiv_64fc_A50(const Cplx64* src1, const Cplx64* src2, Cplx64* dst, int count);
+VmStatus zelsDiv_64fc_A26(const Cplx64* src1, const Cplx64* src2, Cplx64* dst, int count);
+
 /* ---- Complex exponential, logarithm and square root ------------------------------------------ */
 
 /* ---- Other complex elementary functions ------------------------------------------------------ */

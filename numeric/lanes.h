@@ -159,6 +159,12 @@ inline F32x4 to_f32x4(I32x4 n) { return _mm_cvtepi32_ps(as<__m128i>(n)); }
 // Lanes 0 and 1 of n.
 inline F64x2 to_f64x2(I32x4 n) { return _mm_cvtepi32_pd(as<__m128i>(n)); }
 
+// n * factor / 2^16 rounded down, for lanes below 2^16.
+template <Vector V>
+V high_product(V n, std::uint16_t factor) {
+  return as<V>(_mm_mulhi_epu16(as<__m128i>(n), _mm_set1_epi32(factor)));
+}
+
 // Both give their second operand when either is a NaN.
 inline F32x4 min(F32x4 a, F32x4 b) { return _mm_min_ps(a, b); }
 inline F64x2 min(F64x2 a, F64x2 b) { return _mm_min_pd(a, b); }

@@ -33,6 +33,12 @@ inline Flt80 from_fields(Flt80Fields fields) {
   return x;
 }
 
+// Also keeps the optimiser from moving an operation on widened operands back to the SSE unit.
+inline Flt80 opaque(Flt80 x) {
+  asm volatile("" : "+t"(x));
+  return x;
+}
+
 inline Flt80 abs(Flt80 x) { return __builtin_fabsl(x); }
 
 inline Flt80 sqrt(Flt80 x) {

@@ -2,9 +2,9 @@
 // Enhanced performance has no table: e^x = 2^m * e^r with a cubic. Subnormal results are computed
 // in double precision and rounded once.
 #include "frame/loops.h"
+#include "numeric/tables/exp2_head_ratio_128_f32.h"
 #include "real_explog/exp_reduction.h"
 #include "real_explog/tables/exp2_fraction_128_f32.h"
-#include "real_explog/tables/exp2_head_ratio_128_f32.h"
 
 namespace zelvm {
 namespace {

@@ -22,7 +22,7 @@ def exp2_fraction_128():
     return map(F64.fraction_field, powers_of_two(128))
 
 
-@table("real_explog", F32)
+@table("numeric", F32)
 def exp2_head_ratio_128_f32():
     """Row j is (head, ratio) with 2^(j/128) = head (1 + ratio), the head rounded toward zero."""
     for power in powers_of_two(128):
