@@ -200,9 +200,9 @@ VmStatus zelsDiv_64fc_A26(const Cplx64* src1, const Cplx64* src2, Cplx64* dst, i
 
 /* ---- Other complex elementary functions ------------------------------------------------------ */
 
-/* The three classes of each give the same results. On a branch cut the sign of the zero part chooses
- * the side. Overflow is reported for an infinite part of a result only when every part of every
- * operand is finite and nonzero; poles and underflow are never reported. */
+/* The three classes of each give the same results. On a branch cut the sign of the zero part
+ * chooses the side. Overflow is reported for an infinite part of a result only when every part of
+ * every operand is finite and nonzero; poles and underflow are never reported. */
 
 /* ln(z) / ln(10), cut along the negative real axis. The real part at 0 is -infinity. No warning. */
 VmStatus zelsLog10_32fc_A24(const Cplx32* src, Cplx32* dst, int count);
@@ -278,7 +278,8 @@ VmStatus zelsTanh_64fc_A53(const Cplx64* src, Cplx64* dst, int count);
 VmStatus zelsTanh_64fc_A50(const Cplx64* src, Cplx64* dst, int count);
 VmStatus zelsTanh_64fc_A26(const Cplx64* src, Cplx64* dst, int count);
 
-/* asin z, cut along the real axis outside [-1, 1]; the real part is in [-pi/2, pi/2]. No warning. */
+/* asin z, cut along the real axis outside [-1, 1]; the real part is in [-pi/2, pi/2]. No warning.
+ */
 VmStatus zelsAsin_32fc_A24(const Cplx32* src, Cplx32* dst, int count);
 VmStatus zelsAsin_32fc_A21(const Cplx32* src, Cplx32* dst, int count);
 VmStatus zelsAsin_32fc_A11(const Cplx32* src, Cplx32* dst, int count);

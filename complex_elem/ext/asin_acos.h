@@ -15,15 +15,25 @@ inline constexpr Ladder asin_ladder = {
     .rungs = {0x1p-18L, 0x1p-12L},
     .one = 0x1.555555555f155556p-3L,
     .two = {0x1.5555555555551f36p-3L, 0x1.33333449c57d3ep-4L},
-    .four = {0x1.555555555555555p-3L, 0x1.333333333346a246p-4L, 0x1.6db6db53a44cb9fep-5L, 0x1.f1d5a7783ab912fcp-6L},
+    .four = {0x1.555555555555555p-3L, 0x1.333333333346a246p-4L, 0x1.6db6db53a44cb9fep-5L,
+             0x1.f1d5a7783ab912fcp-6L},
 };
 
 // asin(v)/v - 1 for |v| <= 1/2, given an 11-bit head of v.
 inline Split asin_excess(Flt80 v, Flt80 head) {
-  static constexpr Flt80 below_quarter[] = {0x1.555555555555548ap-15L, 0x1.3333333333333388p-4L, 0x1.6db6db6db6da8984p-5L, 0x1.f1c71c71c85d731ap-6L, 0x1.6e8ba2e8336ed38cp-6L, 0x1.1c4ec510a47b36cap-6L, 0x1.c9998c7a30b76bdp-7L, 0x1.7a8925f992cd42ccp-7L, 0x1.3fbb56b43dabade4p-7L, 0x1.14ea16be9bdf52f6p-7L, 0x1.bab457d7cf22fe78p-8L, 0x1.32214da78943851p-7L};
+  static constexpr Flt80 below_quarter[] = {
+      0x1.555555555555548ap-15L, 0x1.3333333333333388p-4L, 0x1.6db6db6db6da8984p-5L,
+      0x1.f1c71c71c85d731ap-6L,  0x1.6e8ba2e8336ed38cp-6L, 0x1.1c4ec510a47b36cap-6L,
+      0x1.c9998c7a30b76bdp-7L,   0x1.7a8925f992cd42ccp-7L, 0x1.3fbb56b43dabade4p-7L,
+      0x1.14ea16be9bdf52f6p-7L,  0x1.bab457d7cf22fe78p-8L, 0x1.32214da78943851p-7L};
   static constexpr SplitSeries<18> below_half = {
       .heads = {0x1.554p-3L, 0x1.334p-4L},
-      .rest = {0x1.5555555555554d86p-15L, -0x1.99999999996021bap-17L, 0x1.6db6db6db6d8ccbcp-5L, 0x1.f1c71c71c9251a44p-6L, 0x1.6e8ba2e83f62a8bp-6L, 0x1.1c4ec4ff863c182ap-6L, 0x1.c9999562bed8a7f6p-7L, 0x1.7a87dd814261ac58p-7L, 0x1.3fd9364a0ba25006p-7L, 0x1.1329f09967af91d2p-7L, 0x1.db34c89732edd7e4p-8L, 0x1.c1975e4f1fc30b56p-8L, 0x1.db409a12cbd665aap-9L, 0x1.b36fb1274490aea2p-7L, -0x1.2b87299636fc74c8p-6L, 0x1.95ae7c45e051e23ep-5L, -0x1.b4c5f776b4586894p-5L, 0x1.4e135756b82a88b6p-5L},
+      .rest = {0x1.5555555555554d86p-15L, -0x1.99999999996021bap-17L, 0x1.6db6db6db6d8ccbcp-5L,
+               0x1.f1c71c71c9251a44p-6L, 0x1.6e8ba2e83f62a8bp-6L, 0x1.1c4ec4ff863c182ap-6L,
+               0x1.c9999562bed8a7f6p-7L, 0x1.7a87dd814261ac58p-7L, 0x1.3fd9364a0ba25006p-7L,
+               0x1.1329f09967af91d2p-7L, 0x1.db34c89732edd7e4p-8L, 0x1.c1975e4f1fc30b56p-8L,
+               0x1.db409a12cbd665aap-9L, 0x1.b36fb1274490aea2p-7L, -0x1.2b87299636fc74c8p-6L,
+               0x1.95ae7c45e051e23ep-5L, -0x1.b4c5f776b4586894p-5L, 0x1.4e135756b82a88b6p-5L},
   };
   const EvenPowers p = even_powers(v, head);
   if (abs(v) >= 0.25L) return split_series(p, below_half);

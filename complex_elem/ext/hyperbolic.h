@@ -12,27 +12,33 @@ inline constexpr Ladder sinh_ladder = {
     .rungs = {0x1p-17L, 0x1p-10L},
     .one = 0x1.555555555aaaaaaap-3L,
     .two = {0x1.555555555554e666p-3L, 0x1.111111d41d420e5cp-7L},
-    .four = {0x1.5555555555555556p-3L, 0x1.111111111111b93p-7L, 0x1.a01a019e4342328cp-13L, 0x1.71e05454478f9276p-19L},
+    .four = {0x1.5555555555555556p-3L, 0x1.111111111111b93p-7L, 0x1.a01a019e4342328cp-13L,
+             0x1.71e05454478f9276p-19L},
 };
 
 inline constexpr Ladder cosh_ladder = {
     .rungs = {0x1p-18L, 0x1p-11L},
     .one = 0x1.0000000001aaaaaap-1L,
     .two = {0x1.ffffffffffffe7bcp-2L, 0x1.555555aaaaaab2dcp-5L},
-    .four = {0x1.fffffffffffffff6p-2L, 0x1.55555555555a371cp-5L, 0x1.6c16c167c6e8c37p-10L, 0x1.a01d9e4f17b1c06ap-16L},
+    .four = {0x1.fffffffffffffff6p-2L, 0x1.55555555555a371cp-5L, 0x1.6c16c167c6e8c37p-10L,
+             0x1.a01d9e4f17b1c06ap-16L},
 };
 
 inline constexpr Ladder tanh_ladder = {
     .rungs = {0x1p-18L, 0x1p-12L},
     .one = -0x1.555555554aaaaaaap-2L,
     .two = {-0x1.5555555555551a66p-2L, 0x1.11111041d41db2acp-3L},
-    .four = {-0x1.555555555555555p-2L, 0x1.1111111111077be6p-3L, -0x1.ba1ba1a92e24ba8p-5L, 0x1.6648316868a903p-6L},
+    .four = {-0x1.555555555555555p-2L, 0x1.1111111111077be6p-3L, -0x1.ba1ba1a92e24ba8p-5L,
+             0x1.6648316868a903p-6L},
 };
 
 // For y < 1/2 the head has 14 bits, so its products with the 16-bit coefficient are exact.
 inline Flt80 sinh_by_series(Flt80 y) {
   constexpr Flt80 sixth_head = 0x1.5554p-3L;
-  static constexpr Flt80 rest[] = {0x1.55555555555554c8p-19L, 0x1.1111111111111112p-7L, 0x1.a01a01a01a01993cp-13L, 0x1.71de3a556c855cf2p-19L, 0x1.ae64567f18cc7a7cp-26L, 0x1.612461b6b4a25158p-33L, 0x1.ae7dfc79472f22bap-41L, 0x1.970696db49480d72p-49L};
+  static constexpr Flt80 rest[] = {0x1.55555555555554c8p-19L, 0x1.1111111111111112p-7L,
+                                   0x1.a01a01a01a01993cp-13L, 0x1.71de3a556c855cf2p-19L,
+                                   0x1.ae64567f18cc7a7cp-26L, 0x1.612461b6b4a25158p-33L,
+                                   0x1.ae7dfc79472f22bap-41L, 0x1.970696db49480d72p-49L};
   const auto [head, tail] = split_at<-15>(y);
   const Split square = even_powers(y, head).square;
   const Flt80 exact = sixth_head * square.head;
@@ -42,7 +48,10 @@ inline Flt80 sinh_by_series(Flt80 y) {
 
 inline Flt80 cosh_by_series(Flt80 y) {
   constexpr Flt80 quartic_head = 0x1.5554p-5L;
-  static constexpr Flt80 rest[] = {0x1.5555555555567f5cp-21L, 0x1.6c16c16c16c1685ap-10L, 0x1.a01a01a01a0eea1ap-16L, 0x1.27e4fb776d3fad4cp-22L, 0x1.1eed8f4cc95ef01ap-29L, 0x1.93964d9203858574p-37L, 0x1.b04d22a3610e15bp-45L};
+  static constexpr Flt80 rest[] = {0x1.5555555555567f5cp-21L, 0x1.6c16c16c16c1685ap-10L,
+                                   0x1.a01a01a01a0eea1ap-16L, 0x1.27e4fb776d3fad4cp-22L,
+                                   0x1.1eed8f4cc95ef01ap-29L, 0x1.93964d9203858574p-37L,
+                                   0x1.b04d22a3610e15bp-45L};
   const Split square = even_powers(y, split_at<-15>(y).head).square;
   const Flt80 quadratic = 0.5L * square.head;
   const Flt80 quartic = square.head * (quartic_head * square.head);
@@ -83,7 +92,8 @@ Pair<Split> half_exps(Flt80 y) {
     const Flt80 sum = head + head * r;
     const Flt80 lost = tail + (head - sum);
     const Flt80 higher = r * tail + (head + tail) * beyond_linear;
-    const Flt80 rest = wanted == Wanted::Both ? (lost + head * r) + higher : (lost + higher) + head * r;
+    const Flt80 rest =
+        wanted == Wanted::Both ? (lost + head * r) + higher : (lost + higher) + head * r;
     const Flt80 scale = power_of_two<Flt64>(m - 1);
     return Split{scale * sum, scale * rest};
   };
@@ -126,7 +136,8 @@ inline Flt80 own_zels_coshl_scalar(Flt80 x) {
 // The hyperbolic sine, then the cosine.
 inline Pair<Flt80> own_zels_sinhcoshl_scalar(Flt80 x) {
   if (abs(x) < sinh_cosh_ladders_end) {
-    return {odd_ladder(x, sinh_ladder, cosh_ladder.rungs), even_ladder(x, cosh_ladder, AddOne::First)};
+    return {odd_ladder(x, sinh_ladder, cosh_ladder.rungs),
+            even_ladder(x, cosh_ladder, AddOne::First)};
   }
   const auto [sinh, cosh] = sinh_cosh_of_positive<Wanted::Both>(abs(x));
   return {negated_if(x < 0, sinh), cosh};
@@ -136,13 +147,19 @@ inline Pair<Flt80> own_zels_sinhcoshl_scalar(Flt80 x) {
 inline Flt80 tanh_by_series(Flt80 y) {
   static constexpr SplitSeries<16> c = {
       .heads = {-0x1.554p-2L, 0x1.11p-3L},
-      .rest = {-0x1.55555555555553e2p-14L, 0x1.11111111110f947p-15L, -0x1.ba1ba1ba1ba1a3a6p-5L, 0x1.664f4882c1092334p-6L, -0x1.226e355e6adb902cp-7L, 0x1.d6d3d0e0f9936712p-9L, -0x1.7da3644888522ea8p-10L, 0x1.355823a81705006p-11L, -0x1.f57d5b6210807384p-13L, 0x1.967cb308839817aep-14L, -0x1.496f91d8fc1d72fap-15L, 0x1.0aa6ebd2701017fep-16L, -0x1.abfb9fe5a96cc348p-18L, 0x1.492728c0c00b3232p-19L, -0x1.b0c775f2dbbe2e32p-21L, 0x1.5e06a89dad4ccacp-23L},
+      .rest = {-0x1.55555555555553e2p-14L, 0x1.11111111110f947p-15L, -0x1.ba1ba1ba1ba1a3a6p-5L,
+               0x1.664f4882c1092334p-6L, -0x1.226e355e6adb902cp-7L, 0x1.d6d3d0e0f9936712p-9L,
+               -0x1.7da3644888522ea8p-10L, 0x1.355823a81705006p-11L, -0x1.f57d5b6210807384p-13L,
+               0x1.967cb308839817aep-14L, -0x1.496f91d8fc1d72fap-15L, 0x1.0aa6ebd2701017fep-16L,
+               -0x1.abfb9fe5a96cc348p-18L, 0x1.492728c0c00b3232p-19L, -0x1.b0c775f2dbbe2e32p-21L,
+               0x1.5e06a89dad4ccacp-23L},
   };
   const auto [head, tail] = split_keeping<11>(y);
   const Split square = even_powers(y, head).square;
   const Split f = split_at<-15>(square.head * horner(square.head, c.heads));
   const Flt80 slope = horner(square.head + y * y, c.heads);
-  return ((tail + y * ((series(y * y, c.rest) + f.tail) + slope * square.tail)) + head) + f.head * y;
+  return ((tail + y * ((series(y * y, c.rest) + f.tail) + slope * square.tail)) + head) +
+         f.head * y;
 }
 
 // For 1/2 <= y < 32.

@@ -12,26 +12,37 @@ inline constexpr Ladder atanh_ladder = {
     .rungs = {0x1p-18L, 0x1p-12L},
     .one = 0x1.5555555562255556p-2L,
     .two = {0x1.55555555555502c8p-2L, 0x1.99999b50e2bfc8dcp-3L},
-    .four = {0x1.555555555555554cp-2L, 0x1.9999999999be2914p-3L, 0x1.2492490b0cca518ep-3L, 0x1.c72b015f85cec54ap-4L},
+    .four = {0x1.555555555555554cp-2L, 0x1.9999999999be2914p-3L, 0x1.2492490b0cca518ep-3L,
+             0x1.c72b015f85cec54ap-4L},
 };
 
 inline constexpr Ladder asinh_ladder = {
     .rungs = {0x1p-18L, 0x1p-12L},
     .one = -0x1.5555555549d0369ep-3L,
     .two = {-0x1.55555555555503e8p-3L, 0x1.333331f333344c48p-4L},
-    .four = {-0x1.5555555555555544p-3L, 0x1.33333333330e6e8p-4L, -0x1.6db6db493a22537cp-5L, 0x1.f1b66874c6e631dp-6L},
+    .four = {-0x1.5555555555555544p-3L, 0x1.33333333330e6e8p-4L, -0x1.6db6db493a22537cp-5L,
+             0x1.f1b66874c6e631dp-6L},
 };
 
 // For |x| < 1/4.
 inline constexpr SplitSeries<12> atanh_series = {
     .heads = {0x1.554p-2L, 0x1.998p-3L},
-    .rest = {0x1.55555555555550bap-14L, 0x1.9999999999b22462p-15L, 0x1.2492492492474d12p-3L, 0x1.c71c71c71ede57aep-4L, 0x1.745d1744d821f7a2p-4L, 0x1.3b13b17c40263672p-4L, 0x1.111105913ece7944p-4L, 0x1.e1e4ab3c384f58b8p-5L, 0x1.aeed16dde4f26768p-5L, 0x1.8969b16fb15806b6p-5L, 0x1.45e6066d068e95e4p-5L, 0x1.e33f82604a0b934ep-5L},
+    .rest = {0x1.55555555555550bap-14L, 0x1.9999999999b22462p-15L, 0x1.2492492492474d12p-3L,
+             0x1.c71c71c71ede57aep-4L, 0x1.745d1744d821f7a2p-4L, 0x1.3b13b17c40263672p-4L,
+             0x1.111105913ece7944p-4L, 0x1.e1e4ab3c384f58b8p-5L, 0x1.aeed16dde4f26768p-5L,
+             0x1.8969b16fb15806b6p-5L, 0x1.45e6066d068e95e4p-5L, 0x1.e33f82604a0b934ep-5L},
 };
 
 // For |x| < 1/2.
 inline constexpr SplitSeries<20> asinh_series = {
     .heads = {-0x1.554p-3L, 0x1.334p-4L},
-    .rest = {-0x1.55555555555549e8p-15L, -0x1.9999999999b42332p-17L, -0x1.6db6db6db6daf9bep-5L, 0x1.f1c71c71c6f4cc18p-6L, -0x1.6e8ba2e8b56cacf2p-6L, 0x1.1c4ec4ebe1b162a6p-6L, -0x1.c999998a7656db5ap-7L, 0x1.7a8786b216729984p-7L, -0x1.3fde475bf9ab7364p-7L, 0x1.12eee505f6414bb8p-7L, -0x1.df3699588d4bad18p-8L, 0x1.a6657e77ee18414ep-8L, -0x1.7784e24eaebe67eap-8L, 0x1.4eeda6ff40e572fep-8L, -0x1.27b2c644dd3a8ep-8L, 0x1.f529353dcfa21706p-9L, -0x1.80a1d58b6ec2373ep-9L, 0x1.e6b48dd2b789034p-10L, -0x1.b478f143dc215dd6p-11L, 0x1.93fadf5f940cb2acp-13L},
+    .rest = {-0x1.55555555555549e8p-15L, -0x1.9999999999b42332p-17L, -0x1.6db6db6db6daf9bep-5L,
+             0x1.f1c71c71c6f4cc18p-6L,   -0x1.6e8ba2e8b56cacf2p-6L,  0x1.1c4ec4ebe1b162a6p-6L,
+             -0x1.c999998a7656db5ap-7L,  0x1.7a8786b216729984p-7L,   -0x1.3fde475bf9ab7364p-7L,
+             0x1.12eee505f6414bb8p-7L,   -0x1.df3699588d4bad18p-8L,  0x1.a6657e77ee18414ep-8L,
+             -0x1.7784e24eaebe67eap-8L,  0x1.4eeda6ff40e572fep-8L,   -0x1.27b2c644dd3a8ep-8L,
+             0x1.f529353dcfa21706p-9L,   -0x1.80a1d58b6ec2373ep-9L,  0x1.e6b48dd2b789034p-10L,
+             -0x1.b478f143dc215dd6p-11L, 0x1.93fadf5f940cb2acp-13L},
 };
 
 // x + c0 x^3 + c1 x^5 + ...
@@ -79,10 +90,16 @@ inline Flt80 own_zels_asinhl_scalar(Flt80 x) {
 
 // acosh(1 + t) = sqrt(2t) (1 + c0 t + c1 t^2 + ...), for 0 < t < 1/4.
 inline Flt80 acosh_near_one(Flt80 t) {
-  static constexpr Flt80 shortest[] = {-0x1.5555555555555556p-4L, 0x1.33333333333323f8p-6L, -0x1.6db6db6db5469134p-8L, 0x1.f1c71c59d37a7b8ap-10L, -0x1.6e8b3b15602da3bep-11L, 0x1.1b5f02c83fb77a18p-12L};
+  static constexpr Flt80 shortest[] = {-0x1.5555555555555556p-4L,  0x1.33333333333323f8p-6L,
+                                       -0x1.6db6db6db5469134p-8L,  0x1.f1c71c59d37a7b8ap-10L,
+                                       -0x1.6e8b3b15602da3bep-11L, 0x1.1b5f02c83fb77a18p-12L};
   static constexpr SplitSeries<14> c = {
       .heads = {-0x1.556p-4L, 0x1.334p-6L},
-      .rest = {0x1.55555555555577c4p-17L, -0x1.9999999999dca376p-19L, -0x1.6db6db6db6d92cfep-8L, 0x1.f1c71c71c5996f94p-10L, -0x1.6e8ba2e86360dbb2p-11L, 0x1.1c4ec4deb6c02cd4p-12L, -0x1.c999968abfe24cbcp-14L, 0x1.7a87472cf722fa5ap-15L, -0x1.3fda6a96c1647f0cp-16L, 0x1.12c2a56164f31d9ap-17L, -0x1.dc52b82b394ee8c2p-19L, 0x1.951e6fb285bb8feap-20L, -0x1.305bb1fe615e327ap-21L, 0x1.22aa9c589ab510f6p-23L},
+      .rest = {0x1.55555555555577c4p-17L, -0x1.9999999999dca376p-19L, -0x1.6db6db6db6d92cfep-8L,
+               0x1.f1c71c71c5996f94p-10L, -0x1.6e8ba2e86360dbb2p-11L, 0x1.1c4ec4deb6c02cd4p-12L,
+               -0x1.c999968abfe24cbcp-14L, 0x1.7a87472cf722fa5ap-15L, -0x1.3fda6a96c1647f0cp-16L,
+               0x1.12c2a56164f31d9ap-17L, -0x1.dc52b82b394ee8c2p-19L, 0x1.951e6fb285bb8feap-20L,
+               -0x1.305bb1fe615e327ap-21L, 0x1.22aa9c589ab510f6p-23L},
   };
   const Split root = corrected_sqrt(2 * t);
   const Flt80 whole = root.head + root.tail;

@@ -110,7 +110,8 @@ inline Flt80 own_zels_cosl_scalar(Flt80 x) {
 // The sine, then the cosine.
 inline Pair<Flt80> own_zels_sincosl_scalar(Flt80 x) {
   if (!is_finite(x)) return {no_angle(x), no_angle(x)};
-  if (abs(x) < sin_cos_ladders_end) return {odd_ladder(x, sin_ladder), even_ladder(x, cos_ladder, AddOne::Last)};
+  if (abs(x) < sin_cos_ladders_end)
+    return {odd_ladder(x, sin_ladder), even_ladder(x, cos_ladder, AddOne::Last)};
   const ReducedAngle<Wanted::Both> angle(x);
   const Flt80 s = angle.sin_r();
   const Flt80 c = angle.cos_r();

@@ -1,5 +1,5 @@
-// With |x| = n pi/4 + r and n even, tan |x| is tan r or -cot r. Then r = a + s, where a is a multiple
-// of pi/64, and with T = tan a, G = -cot a and t = tan s from a series,
+// With |x| = n pi/4 + r and n even, tan |x| is tan r or -cot r. Then r = a + s, where a is a
+// multiple of pi/64, and with T = tan a, G = -cot a and t = tan s from a series,
 //   tan r = T - (T - G) t / (t + G),   -cot r = G + (T - G) t / (t + T).
 #pragma once
 
@@ -12,12 +12,15 @@ inline constexpr Ladder tan_ladder = {
     .rungs = {0x1p-19L, 0x1p-12L},
     .one = 0x1.5555555556666888p-2L,
     .two = {0x1.5555555555554e6cp-2L, 0x1.1111117f98d6ba34p-3L},
-    .four = {0x1.5555555555555556p-2L, 0x1.1111111111111112p-3L, 0x1.ba1ba1ba1b46f5aap-5L, 0x1.664f5aa9c95c82bap-6L},
+    .four = {0x1.5555555555555556p-2L, 0x1.1111111111111112p-3L, 0x1.ba1ba1ba1b46f5aap-5L,
+             0x1.664f5aa9c95c82bap-6L},
 };
 
 // tan(s)/s - 1, for |s| < pi/64.
 inline Flt80 tan_excess(Flt80 s2) {
-  static constexpr Flt80 c[] = {0x1.5555555555555556p-2L, 0x1.1111111111111378p-3L, 0x1.ba1ba1ba1aebd04ep-5L, 0x1.664f488c94b7db0ap-6L, 0x1.226df7f28a070186p-7L, 0x1.d8359bf46ef903eep-9L};
+  static constexpr Flt80 c[] = {0x1.5555555555555556p-2L, 0x1.1111111111111378p-3L,
+                                0x1.ba1ba1ba1aebd04ep-5L, 0x1.664f488c94b7db0ap-6L,
+                                0x1.226df7f28a070186p-7L, 0x1.d8359bf46ef903eep-9L};
   return series(s2, c);
 }
 
@@ -30,7 +33,9 @@ inline Flt80 tan_near_zero(Split r) {
 
 inline Flt80 minus_cot_near_zero(Split r) {
   // (1/r - cot r) / r
-  static constexpr Flt80 c[] = {0x1.5555555555555556p-2L, 0x1.6c16c16c16c16c18p-6L, 0x1.1566abc01155fac6p-9L, 0x1.bbd779337f552468p-13L, 0x1.66a8ee053de8e126p-16L, 0x1.22b6d9d5bd83c6eap-19L};
+  static constexpr Flt80 c[] = {0x1.5555555555555556p-2L,  0x1.6c16c16c16c16c18p-6L,
+                                0x1.1566abc01155fac6p-9L,  0x1.bbd779337f552468p-13L,
+                                0x1.66a8ee053de8e126p-16L, 0x1.22b6d9d5bd83c6eap-19L};
   const Flt80 whole = r.tail + r.head;
   const Flt80 q = -1 / whole;
   const Flt80 r2 = r.head * r.head + r.tail * (r.head + whole);

@@ -25,7 +25,9 @@ inline void raise_inexact() { evaluate_for_flags(opaque(1.0) + least_normal<Flt6
 inline void raise_overflow() { evaluate_for_flags(opaque(largest<Flt64>) * largest<Flt64>); }
 
 // The denormal flag, if the infinite z has a subnormal part.
-inline void raise_denormal_beside_infinity(Cplx64 z) { evaluate_for_flags(opaque(abs(z.re)) + abs(z.im)); }
+inline void raise_denormal_beside_infinity(Cplx64 z) {
+  evaluate_for_flags(opaque(abs(z.re)) + abs(z.im));
+}
 
 template <Scalar T>
 void raise_underflow() {

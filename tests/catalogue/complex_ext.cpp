@@ -37,7 +37,9 @@ Real copy_sign(const Real& a, const Real& b) { return Real::of(mpfr_copysign, a,
 Real atan2(const Real& y, const Real& x) { return Real::of(mpfr_atan2, y, x); }
 
 // Beyond this an exponential would leave the range in which results are judged.
-Real clamped(const Real& x) { return Real::of(mpfr_max, Real::of(mpfr_min, x, Real(5e3)), Real(-5e3)); }
+Real clamped(const Real& x) {
+  return Real::of(mpfr_max, Real::of(mpfr_min, x, Real(5e3)), Real(-5e3));
+}
 
 struct Z {
   Real re, im;
@@ -87,7 +89,7 @@ Z sqrt(const Z& z) {
 struct Roots {
   Z z;
   Z p = sqrt({1 - z.re, -z.im}), q = sqrt({1 + z.re, z.im});
-  Real logarithm = Real::of(mpfr_asinh, p.re * q.im - p.im * q.re);
+  Real logarithm = Real::of(mpfr_asinh, p.re* q.im - p.im * q.re);
 };
 
 Z asin(const Z& z) {
@@ -213,8 +215,9 @@ Row general_power(const char* name, PlainLoops plain) {
   return r;
 }
 
-#define PLAIN(Name, function) \
-  plain_loops<zels##Name##_32fc_A24, zels##Name##_64fc_A53>([](auto... z) { return function(z...); })
+#define PLAIN(Name, function)                                \
+  plain_loops<zels##Name##_32fc_A24, zels##Name##_64fc_A53>( \
+      [](auto... z) { return function(z...); })
 
 const Rows rows = {
     row("Log10", reference<log10, mpc_log10>, PLAIN(Log10, std::log10)),
