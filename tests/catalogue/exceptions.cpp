@@ -1,4 +1,6 @@
 // Every departure from the promised accuracy. The texts are published in docs/accuracy.md.
+#include <complex>
+
 #include "tests/support/catalogue.h"
 
 namespace zelvm::test {
@@ -8,33 +10,24 @@ static long double magnitude(const Point& x, int operand) {
   return std::hypot(static_cast<long double>(x[2 * operand]), x[2 * operand + 1]);
 }
 
+// The rounding errors of w ln z in Flt80 become relative errors of z^w.
+static double complex_power_growth(const Point& x, const Precision& p) {
+  const long double product =
+      magnitude(x, 1) * std::abs(std::log(std::complex<long double>(x[0], x[1])));
+  const long double g = std::min(product / 16, (magnitude(x, 1) + product) / 256);
+  // The base 0 is among the arguments whose g is too large to leave a correct digit.
+  return g < 0x1p52 ? 1 + std::ldexp(static_cast<double>(g), p.digits - 53) : INFINITY;
+}
+
 const std::vector<Exception>& exceptions() {
   static const std::vector<Exception> all = {
       // Exponentials, logarithms and hyperbolic functions
 
       // Reciprocals, square roots and magnitudes
-      {.exports = {"Inv_32f_A21", "Div_32f_A21", "Sqrt_32f_A21", "InvSqrt_32f_A21"},
-       .text = "One Newton step on the processor's estimate leaves these just within 4 ulp where "
-               "they were measured. A processor with other estimates may pass that limit."},
-      {.exports = {"Div_32f_A21", "Div_32f_A11", "Pow3o2_32f_A21", "Pow3o2_32f_A11",
-                   "Pow3o2_64f_A50", "Pow3o2_64f_A26"},
-       .text = "A result within its own error of the largest number may be infinite.",
-       .early_overflow = true},
-      {.exports = {"Pow3o2_32f", "Pow3o2_64f"},
-       .text = "The result for -0 may be -0.",
-       .where = [](const Point& x, const Precision&) { return x[0] == 0 && std::signbit(x[0]); },
-       .any_zero_sign = true},
 
       // Cube roots
 
       // General powers
-      {.exports = {"Pow_64f_A53", "Powx_64f_A53"},
-       .text = "For exponents beyond 2^19 in magnitude the error reaches 1.25 ulp.",
-       .where = [](const Point& x, const Precision&) { return std::abs(x[1]) > 0x1p19; },
-       .limit = 1.25},
-      {.exports = {"Pow_64f_A50", "Pow_64f_A26", "Powx_64f_A50", "Powx_64f_A26"},
-       .text = "A result within its own error of the largest number may be infinite.",
-       .early_overflow = true},
 
       // Trigonometric functions
 
@@ -71,6 +64,17 @@ const std::vector<Exception>& exceptions() {
       // Complex exponential, logarithm and square root
 
       // Other complex elementary functions
+      {
+          .exports = {"Pow_32fc", "Pow_64fc", "Powx_32fc", "Powx_64fc"},
+          .text =
+              "The error of each part is relative to the magnitude of z^w, so both parts may be "
+              "infinite where that overflows. The limit grows by the factor 1 + g in double and "
+              "1 + g / 2^29 in single precision, where g is the smaller of |w ln z| / 16 and "
+              "(|w| + |w ln z|) / 256.",
+          .growth = complex_power_growth,
+          .of_magnitude = true,
+          .early_overflow = true,
+      },
 
   };
   return all;
