@@ -33,10 +33,11 @@ struct HighAccuracy : Atan2<Flt32> {
   static constexpr int block = 8;
 
   static constexpr Flt32 bounds[] = {0.375F, 0x1.70a3d8p-1F, 1.75F, 2.6875F};
-  static constexpr CentreRow centres[] = {{0.5F, 0x1.dac67p-2F, 0x1.586edp-28F},
-                                          {1, 0x1.921fbp-1F, 0x1.5110bp-23F},
-                                          {2, 0x1.1b6e2p0F, -0x1.b451p-22F},
-                                          {1, 0x1.921fbp0F, 0x1.5110bp-22F}};
+  static constexpr Flt32 centres[][3] = {{0, 0, 0},
+                                         {0.5F, 0x1.dac67p-2F, 0x1.586edp-28F},
+                                         {1, 0x1.921fbp-1F, 0x1.5110bp-23F},
+                                         {2, 0x1.1b6e2p0F, -0x1.b451p-22F},
+                                         {1, 0x1.921fbp0F, 0x1.5110bp-22F}};
   static constexpr HeadTail<Flt32> half_turn = {0x1.921fcp1F, -0x1.5777a6p-20F};
   // (atan t - t) / t^3
   static constexpr Flt32 series[] = {-0x1.5554d8p-2F, 0x1.995476p-3F, -0x1.1e9c9cp-3F,

@@ -10,14 +10,18 @@ namespace {
 
 constexpr Flt32 inverse_pi = std::numbers::inv_pi_v<Flt32>;
 
-// Each scheme is the sine of x - k pi/2.
+constexpr auto pi_in_2 = doubled(half_pi_in_2);
+constexpr auto pi_in_3 = doubled(half_pi_in_3_f32);
+constexpr auto pi_in_4 = doubled(half_pi_in_4_f32);
+
+// Each scheme is the sine of x - k pi.
 
 F32x4 high_accuracy(F32x4 x, F32x4 k) {
   static constexpr Flt64 series[] = {0x1.000000089705fp0, -0x1.55554ae8ba1bdp-3,
                                      0x1.110ee64cd0933p-7, -0x1.9f75e2c166f94p-13,
                                      0x1.5e0a329a17541p-19};
   const auto formula = [](F64x2 wide_x, F64x2 wide_k) {
-    const F64x2 r = subtract_multiple(wide_x, wide_k, half_pi_in_2);
+    const F64x2 r = subtract_multiple(wide_x, wide_k, pi_in_2);
     return horner(r * r, series) * r;
   };
   return in_double(formula, x, k);
@@ -26,7 +30,7 @@ F32x4 high_accuracy(F32x4 x, F32x4 k) {
 F32x4 low_accuracy(F32x4 x, F32x4 k) {
   static constexpr Flt32 series[] = {-0x1.55554ap-3F, 0x1.110ee6p-7F, -0x1.9f75e2p-13F,
                                      0x1.5e0a32p-19F};
-  const F32x4 r = subtract_multiple(x, k, half_pi_in_4_f32);
+  const F32x4 r = subtract_multiple(x, k, pi_in_4);
   const F32x4 r2 = r * r;
   return (horner(r2, series) * r2) * r + r;
 }
@@ -34,13 +38,13 @@ F32x4 low_accuracy(F32x4 x, F32x4 k) {
 constexpr Flt32 short_series[] = {-0x1.55554cp-3F, 0x1.110ed4p-7F, -0x1.9f6ffep-13F};
 
 F32x4 short_for_sine(F32x4 x, F32x4 k) {
-  const F32x4 r = subtract_multiple(x, k, half_pi_in_3_f32);
+  const F32x4 r = subtract_multiple(x, k, pi_in_3);
   const F32x4 r2 = r * r;
   return horner(r2, short_series) * (r * r2) + r;
 }
 
 F32x4 short_for_cosine(F32x4 x, F32x4 k) {
-  const F32x4 r = subtract_multiple(x, k, half_pi_in_3_f32);
+  const F32x4 r = subtract_multiple(x, k, pi_in_3);
   const F32x4 r2 = r * r;
   return (horner(r2, short_series) * r2 + 1) * r;
 }
@@ -54,7 +58,7 @@ struct Sin : Periodic<Flt32, dSin> {
 
   static F32x4 fast(F32x4 x) {
     const auto [k, bits] = round_by_shifter(abs(x) * inverse_pi);
-    return xor_sign(scheme(abs(x), k + k), xor_sign(sign_from_bit<0>(bits), sign_of(x)));
+    return xor_sign(scheme(abs(x), k), xor_sign(sign_from_bit<0>(bits), sign_of(x)));
   }
 };
 
@@ -67,7 +71,7 @@ struct Cos : Periodic<Flt32, dCos> {
 
   static F32x4 fast(F32x4 x) {
     const auto [k, bits] = round_by_shifter((x + half_pi<Flt32>)*inverse_pi);
-    return xor_sign(scheme(x, (k + k) - 1), sign_from_bit<0>(bits));
+    return xor_sign(scheme(x, k - 0.5F), sign_from_bit<0>(bits));
   }
 };
 

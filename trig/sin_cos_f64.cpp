@@ -8,16 +8,19 @@
 namespace zelvm {
 namespace {
 
-// A scheme's `sine` is that of x + shift pi/32.
+// A scheme gives both results. Where only one is used, the other costs nothing.
 struct HighAccuracy {
   static constexpr Guard guard = Guard::MaskAllExt64 | Guard::RoundToNearest;
 
   static Mask in_fast_range(F64x2 x) { return abs(x) < 90112; }
 
-  static F64x2 sine(F64x2 x, uint64_t shift) {
+  static Pair<F64x2> sin_cos(F64x2 x) {
     const auto [n, bits] = round_by_shifter(x * inverse_pi_by_32);
-    const SineTerms t = sine_terms(bits + shift, subtract_multiple_with_tail(x, n, pi_by_32));
-    return ((((t.first_error + t.tails) + t.second_error) + t.odd) + t.even) + t.leading;
+    const auto r = subtract_multiple_with_tail(x, n, pi_by_32);
+    const auto sum = [](const SineTerms& t) {
+      return ((((t.first_error + t.tails) + t.second_error) + t.odd) + t.even) + t.leading;
+    };
+    return {sum(sine_terms(bits, r)), sum(sine_terms(bits + quarter_turn, r))};
   }
 };
 
@@ -26,13 +29,24 @@ struct EnhancedPerformance {
 
   static Mask in_fast_range(F64x2 x) { return abs(x) < 90112.0625; }
 
-  static F64x2 sine(F64x2 x, uint64_t shift) {
+  static Pair<F64x2> sin_cos(F64x2 x) {
     const auto [n, bits] = round_by_shifter(x * inverse_pi_by_32);
-    const auto [s, c] = gather(krodSinHATab, (bits + shift) % whole_turn);
+    const auto [s, c] = gather(krodSinHATab, bits % whole_turn);
     const F64x2 r = subtract_multiple(x, n, pi_by_32);
     const F64x2 sin_r = horner(r * r, 1.0, sine_taylor[0], sine_taylor[1]) * r;
     const F64x2 cos_r = horner(r * r, 1.0, cosine_taylor[0], cosine_taylor[1]);
-    return cos_r * s + sin_r * c;
+    return {cos_r * s + sin_r * c, cos_r * c - sin_r * s};
+  }
+};
+
+template <class Scheme>
+struct SinCos : Scheme, Periodic<Flt64, dSinCos> {
+  static constexpr int block = 4;
+
+  // The sums would lose the sign of a zero.
+  static Pair<F64x2> fast(F64x2 x) {
+    const auto [sin, cos] = Scheme::sin_cos(abs(x));
+    return {xor_sign(sin, sign_of(x)), cos};
   }
 };
 
@@ -40,22 +54,14 @@ template <class Scheme>
 struct Sin : Scheme, Periodic<Flt64, dSin> {
   static constexpr int block = 4;
 
-  static F64x2 fast(F64x2 x) { return xor_sign(Scheme::sine(abs(x), 0), sign_of(x)); }
+  static F64x2 fast(F64x2 x) { return SinCos<Scheme>::fast(x).first; }
 };
 
 template <class Scheme>
 struct Cos : Scheme, Periodic<Flt64, dCos> {
   static constexpr int block = 4;
 
-  static F64x2 fast(F64x2 x) { return Scheme::sine(x, quarter_turn); }
-};
-
-template <class Scheme>
-struct SinCos : Scheme, Periodic<Flt64, dSinCos> {
-  static constexpr int block = 4;
-
-  // Both see |x|, so the reduction and the polynomials are computed only once.
-  static Pair<F64x2> fast(F64x2 x) { return {Sin<Scheme>::fast(x), Cos<Scheme>::fast(abs(x))}; }
+  static F64x2 fast(F64x2 x) { return Scheme::sin_cos(x).second; }
 };
 
 struct LowAccuracySinCos : Periodic<Flt64, dSinCos> {

@@ -49,7 +49,7 @@ struct HighAccuracy : Periodic<Flt64, dTan>, CubicRatio {
       const Flt80 sine = r * (1 + (r * r) * (Flt80{p_rest[lane]} + p[1]));
       const Flt80 cosine = 1 + (r * r) * (Flt80{q_rest[lane]} + q[1]);
       const bool odd = k.bits[lane] % 2 != 0;
-      return Fraction{odd ? cosine : sine, odd ? sine : cosine};
+      return Fraction{select(odd, cosine, sine), select(odd, sine, cosine)};
     });
   }
 
