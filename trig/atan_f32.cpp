@@ -24,8 +24,7 @@ struct HighAccuracy : Atan {
   static F32x4 fast(F32x4 x) {
     const F32x4 a = abs(x);
     const auto centre = centre_among(centres, {a > bounds[0], a > bounds[1], a > bounds[2]});
-    const auto [rise, run] = centre.reduce(a, broadcast(1.0F));
-    const F32x4 t = rise / run;
+    const F32x4 t = centre.reduce(a);
     const F32x4 rest = (horner(t * t, series) * (t * t)) * t;
     return or_sign(((rest + centre.angle.tail) + t) + centre.angle.head, sign_of(x));
   }

@@ -28,6 +28,12 @@ struct Centre {
   Slope<V> reduce(V y, V x) const {
     return {zero_where(infinite, y) - c * x, zero_where(infinite, x) + c * y};
   }
+
+  // t itself, where x is 1.
+  V reduce(V y) const {
+    const auto [rise, run] = reduce(y, splat<V>(1));
+    return rise / run;
+  }
 };
 
 // The centre of each lane, from rows {c, head, tail}: the first row, and one more for each of the

@@ -38,6 +38,13 @@ V subtract_multiple(V x, V k, const List& parts) {
   return x;
 }
 
+// The same in double precision, as the two halves that `widen` makes.
+template <class List>
+std::array<F64x2, 2> subtract_multiple_in_double(F32x4 x, F32x4 k, const List& parts) {
+  return generate<2>(
+      [&](int half) { return subtract_multiple(widen(x)[half], widen(k)[half], parts); });
+}
+
 // The same for three parts, with what the second subtraction rounds away and the third part left in
 // a tail. The first subtraction must be exact.
 template <class V>
