@@ -48,8 +48,17 @@ const std::vector<Exception>& exceptions() {
        .early_overflow = true},
 
       // Trigonometric functions
+      {.exports = {"Tan_64f_A53"},
+       .text = "The rational approximation itself errs by half an ulp near odd multiples of pi/4.",
+       .limit = 1.01},
+      {.exports = {"Tan_64f_A50"},
+       .text = "The roundings of the numerator, the denominator and the quotient add up.",
+       .limit = 4.7},
 
       // Inverse trigonometric functions
+      {.exports = {"Atan2_64f_A50", "Arg_64fc_A50"},
+       .text = "Four quotients share each division, at the cost of several more roundings.",
+       .limit = 5.7},
 
       // Error functions and the normal distribution
 
