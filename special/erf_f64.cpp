@@ -1,0 +1,72 @@
+// erf(x) = sign(x) P(|x| - c), with a polynomial P and an origin c for each quarter binade from 1/8
+// to 6. Below 1/8, P is the Taylor series; from 6 on, it is 1.
+#include "frame/loops.h"
+#include "numeric/x87.h"
+#include "special/pieces.h"
+#include "special/tables/erf_pieces_ep.h"
+#include "special/tables/erf_pieces_ha.h"
+#include "special/tables/erf_pieces_la.h"
+
+namespace zelvm {
+namespace {
+
+constexpr Flt64 one_from = 6;
+constexpr Pieces<Flt64> pieces = {2, 0x1.cp-4, one_from};
+
+F64x2 bounded_magnitude(F64x2 x) { return min(abs(x), broadcast(one_from)); }
+
+struct HighAccuracy {
+  // The small products are subnormal for the least arguments of the fast range.
+  static constexpr Guard guard = Guard::MaskAllExt64 | Guard::GradualUnderflow;
+  static constexpr int block = 4;
+
+  static constexpr Flt64 tiny_bound = 0x1p-1015;
+  static constexpr Flt80 slope_at_zero = 0x9.06EBA8214DB688Dp-3L;
+
+  static Mask in_fast_range(F64x2 x) { return abs(x) >= tiny_bound; }
+
+  static F64x2 fast(F64x2 x) {
+    const F64x2 a = bounded_magnitude(x);
+    const auto y = compensated_about_origin(a, gather(erf_pieces_ha, piece_of(a, pieces)));
+    return copy_sign(y.tail + y.head, x);
+  }
+
+  static Outcome<Flt64> special(Flt64 x) {
+    if (is_nan(x)) return {x};
+    return {static_cast<Flt64>(x * slope_at_zero)};
+  }
+
+  static constexpr char report_name[] = "";
+};
+
+template <auto& table>
+struct Plain {
+  static constexpr Guard guard = Guard::MaskSimd;
+  static constexpr int block = 4;
+
+  static F64x2 fast(F64x2 x) {
+    const F64x2 a = bounded_magnitude(x);
+    const F64x2 y = about_origin(a, gather(table, piece_of(a, pieces)));
+    // Where erf is nearer to 1 than the polynomial to erf, the polynomial may pass 1.
+    return select(is_nan(x), x, copy_sign(min(y, broadcast(1.0)), x));
+  }
+};
+
+using LowAccuracy = Plain<erf_pieces_la>;
+using EnhancedPerformance = Plain<erf_pieces_ep>;
+
+}  // namespace
+
+VmStatus own_zels_dErf_Q5HAynn(const Flt64* src, Flt64* dst, int count) {
+  return by_lanes<HighAccuracy>(src, dst, count);
+}
+
+VmStatus own_zels_dErf_Q5LAynn(const Flt64* src, Flt64* dst, int count) {
+  return by_formula<LowAccuracy>(src, dst, count);
+}
+
+VmStatus own_zels_dErf_Q5EPnnn(const Flt64* src, Flt64* dst, int count) {
+  return by_formula<EnhancedPerformance>(src, dst, count);
+}
+
+}  // namespace zelvm
