@@ -13,16 +13,19 @@
 // a Pair. `fast` may see lanes outside its range. These members are optional:
 //
 //   parts              Parts::Interleaved to get complex elements as they lie in memory
-//   fast_block(x...)   in place of `fast`, on std::arrays of a block's vectors, for a formula that
+//   prepare(x...)      the first stage of a long formula, perhaps Gated; `fast` then takes its
+//   result fast_block(x...)   in place of `fast`, on std::arrays of a block's vectors, for a
+//   formula that
 //                      shares work between them; each last element fills a block by itself
 //   fast_last(x...)    the formula of the last elements, where it differs from `fast`
 //   fallback(x...)     a slower vector formula, perhaps Gated, tried before `special`
-//   tail               Tail::Special to treat the last elements like a failing block
+//   tail               Tail::Special to treat the last elements like a failing block, or
+//                      Tail::Together to do so if any of them is outside the fast range
 //   run                blocks end at a multiple of this many elements
 //   reported_last      a warning whose reports come after the block's others
 //
-// The loops look for `special`, `fallback` and `fast_block` by address, so these cannot be
-// templates or overloaded.
+// The loops look for `special`, `prepare`, `fallback` and `fast_block` by address, so these cannot
+// be templates or overloaded.
 #pragma once
 
 #include "frame/arrays.h"
@@ -30,7 +33,7 @@
 
 namespace zelvm {
 
-enum class Tail { Fast, Special };
+enum class Tail { Fast, Special, Together };
 
 namespace detail {
 
@@ -93,7 +96,11 @@ class VectorLoop {
   [[gnu::flatten]] VmStatus run(Call call) {
     const Index end = call.count & -Options<K>::run;
     for (Index i = 0; i < end; i += K::block) {
-      while (i < end && try_block(call, i)) i += K::block;
+      if constexpr (staged) {
+        i = staged_blocks(call, i, end);
+      } else {
+        while (i < end && try_block(call, i)) i += K::block;
+      }
       if (i < end) finish_block(i);
     }
     if (end < call.count) finish_tail(end);
@@ -112,37 +119,77 @@ class VectorLoop {
     return all_lanes;
   }
 
+  static Mask block_gate(const auto&... x) {
+    Mask inside = all_lanes;
+    repeat<vectors>([&](int v) { inside = inside & gate(x[v]...); });
+    return inside;
+  }
+
+  // A formula, Gated or not, on each vector of a block.
+  static auto each_vector(auto formula, const auto&... x) {
+    Mask valid = all_lanes;
+    auto y = generate<vectors>([&](int v) {
+      auto one = gated(formula(x[v]...));
+      valid = valid & one.valid;
+      return one.value;
+    });
+    return Gated<decltype(y)>{y, valid};
+  }
+
   static auto block_formula(const auto&... x) {
-    if constexpr (requires { K::fast_block(x...); }) {
+    if constexpr (shares_work) {
       return gated(K::fast_block(x...));
     } else {
-      Mask valid = all_lanes;
-      auto y = generate<vectors>([&](int v) {
-        const auto one = gated(K::fast(x[v]...));
-        valid = valid & one.valid;
-        return one.value;
-      });
-      return Gated<decltype(y)>{y, valid};
+      return each_vector([](const auto&... one) { return K::fast(one...); }, x...);
     }
   }
 
-  // Stores the block if all of it is in the fast range, and otherwise nothing.
-  static bool try_block(const Call& call, Index i) {
-    const auto attempt = [&](const auto&... x) {
-      Mask inside = all_lanes;
-      repeat<vectors>([&](int v) { inside = inside & gate(x[v]...); });
-      if (!all(inside)) [[unlikely]]
-        return false;
-      auto y = block_formula(x...);
-      if (!all(y.valid)) [[unlikely]]
-        return false;
-      repeat<vectors>([&](int v) { call.results.put_lanes(i + v * width, y.value[v]); });
-      return true;
-    };
+  // Gives f an array of vectors for each operand.
+  static auto with_block(const Call& call, Index i, auto f) {
     const auto load_block = [&](const auto& in) {
       return generate<vectors>([&](int v) { return in.template lanes<parts>(i + v * width); });
     };
-    return call.with([&](const auto&... in) { return attempt(load_block(in)...); });
+    return call.with([&](const auto&... in) { return f(load_block(in)...); });
+  }
+
+  // Stores the block if all of it is valid, and otherwise nothing.
+  static bool store_block(const Call& call, Index i, const auto& y) {
+    if (!all(y.valid)) [[unlikely]]
+      return false;
+    repeat<vectors>([&](int v) { call.results.put_lanes(i + v * width, y.value[v]); });
+    return true;
+  }
+
+  static bool try_block(const Call& call, Index i) {
+    return with_block(call, i, [&](const auto&... x) {
+      if (!all(block_gate(x...))) [[unlikely]]
+        return false;
+      return store_block(call, i, block_formula(x...));
+    });
+  }
+
+  // Blocks from i up to the first that fails, a chunk at a time and stage by stage. Two loops with
+  // short chains of dependent operations keep the processor busier than one loop with a long one.
+  static Index staged_blocks(const Call& call, Index i, Index end) {
+    const auto prepare = [](const auto&... x) {
+      auto y = each_vector([](const auto&... one) { return K::prepare(one...); }, x...);
+      y.valid = y.valid & block_gate(x...);
+      return y;
+    };
+    constexpr int depth = 16;
+    decltype(with_block(call, i, prepare).value) chunk[depth];
+    for (int n = depth; n == depth;) {
+      for (n = 0; n < depth && i + n * K::block < end; ++n) {
+        auto y = with_block(call, i + n * K::block, prepare);
+        if (!all(y.valid)) [[unlikely]]
+          break;
+        repeat<vectors>([&](int v) { chunk[n][v] = y.value[v]; });
+      }
+      for (int k = 0; k < n; ++k, i += K::block) {
+        if (!store_block(call, i, block_formula(chunk[k]))) return i;
+      }
+    }
+    return i;
   }
 
   [[gnu::noinline]] void finish_block(Index first) {
@@ -164,11 +211,24 @@ class VectorLoop {
     const int n = static_cast<int>(call_.count - first);
     if constexpr (Options<K>::tail == Tail::Special) {
       rescue(first, n);
+    } else if (Options<K>::tail == Tail::Together && !all_inside(first, n)) {
+      rescue(first, n);
     } else {
       // Lanes do not affect each other, so a padded vector gives what each element would get alone.
       constexpr int step = shares_work ? 1 : width;
       for (int k = 0; k < n; k += step) patch(first + k, n - k < step ? n - k : step);
     }
+  }
+
+  bool all_inside(Index first, int n) const {
+    Mask inside = all_lanes;
+    for (int k = 0; k < n; k += width) {
+      const int taken = n - k < width ? n - k : width;
+      inside = inside & call_.with([&](const auto&... in) {
+        return gate(in.template lanes<parts>(first + k, taken)...);
+      });
+    }
+    return all(inside);
   }
 
   // Up to one vector's elements by the fast formula, and those that it misses by `rescue`.
@@ -189,7 +249,13 @@ class VectorLoop {
       if constexpr (requires { K::fast_last(x...); }) {
         if (!in_block_) return gated(K::fast_last(x...));
       }
-      return gated(K::fast(x...));
+      if constexpr (staged) {
+        auto prepared = gated(K::prepare(x...));
+        auto y = gated(K::fast(prepared.value));
+        return decltype(y){y.value, y.valid & prepared.valid};
+      } else {
+        return gated(K::fast(x...));
+      }
     }
   }
 
@@ -245,6 +311,7 @@ class VectorLoop {
   }
 
   static constexpr bool shares_work = requires { &K::fast_block; };
+  static constexpr bool staged = requires { &K::prepare; };
 
   Call call_;
   VmStatus status_ = VmOk;

@@ -137,6 +137,91 @@ VmStatus zelsExp_64f_A53(const Flt64* src, Flt64* dst, int count);
 VmStatus zelsExp_64f_A50(const Flt64* src, Flt64* dst, int count);
 VmStatus zelsExp_64f_A26(const Flt64* src, Flt64* dst, int count);
 
+/* e^x - 1, accurate near zero. Overflow for a finite x whose result is infinite; a subnormal result
+ * is x itself and raises no warning. */
+VmStatus zelsExpm1_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsExpm1_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsExpm1_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsExpm1_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsExpm1_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsExpm1_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* The natural logarithm. Pole for a zero of either sign (the result is -infinity); Domain for a
+ * negative x (NaN). */
+VmStatus zelsLn_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsLn_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsLn_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsLn_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsLn_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsLn_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* The decimal logarithm, with the warnings of Ln. */
+VmStatus zelsLog10_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsLog10_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsLog10_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsLog10_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsLog10_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsLog10_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* ln(1 + x), accurate near zero. Pole for -1 (the result is -infinity); Domain below it (NaN). A
+ * subnormal result raises no warning. */
+VmStatus zelsLog1p_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsLog1p_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsLog1p_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsLog1p_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsLog1p_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsLog1p_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* The hyperbolic sine. Overflow for a finite x whose result is infinite; a subnormal result raises
+ * no warning. */
+VmStatus zelsSinh_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsSinh_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsSinh_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsSinh_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsSinh_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsSinh_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* The hyperbolic cosine. Overflow for a finite x whose result is infinite. */
+VmStatus zelsCosh_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsCosh_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsCosh_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsCosh_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsCosh_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsCosh_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* The hyperbolic tangent. No warnings, even for a subnormal result. */
+VmStatus zelsTanh_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsTanh_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsTanh_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsTanh_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsTanh_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsTanh_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* The inverse hyperbolic sine. No warnings, even for a subnormal result. */
+VmStatus zelsAsinh_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsAsinh_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsAsinh_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsAsinh_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsAsinh_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsAsinh_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* The inverse hyperbolic cosine, which is never negative. Domain for x < 1 (the result is NaN). */
+VmStatus zelsAcosh_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsAcosh_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsAcosh_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsAcosh_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsAcosh_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsAcosh_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* The inverse hyperbolic tangent. Pole for 1 and -1 (the result is infinite); Domain beyond them
+ * (NaN). A call that has both may return either. A subnormal result raises no warning. */
+VmStatus zelsAtanh_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsAtanh_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsAtanh_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsAtanh_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsAtanh_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsAtanh_64f_A26(const Flt64* src, Flt64* dst, int count);
+
 /* ---- Reciprocals, square roots and magnitudes ------------------------------------------------ */
 
 /* ---- Cube roots ------------------------------------------------------------------------------ */
@@ -202,6 +287,51 @@ VmStatus zelsCdfNormInv_64f_A50(const Flt64* src, Flt64* dst, int count);
 VmStatus zelsCdfNormInv_64f_A26(const Flt64* src, Flt64* dst, int count);
 
 /* ---- Complex arithmetic ---------------------------------------------------------------------- */
+
+/* src1 + src2 and src1 - src2, each part correctly rounded in the caller's mode. Overflow for an
+ * infinite part where no part of either operand is infinite. */
+VmStatus zelsAdd_32fc_A24(const Cplx32* src1, const Cplx32* src2, Cplx32* dst, int count);
+VmStatus zelsAdd_64fc_A53(const Cplx64* src1, const Cplx64* src2, Cplx64* dst, int count);
+VmStatus zelsSub_32fc_A24(const Cplx32* src1, const Cplx32* src2, Cplx32* dst, int count);
+VmStatus zelsSub_64fc_A53(const Cplx64* src1, const Cplx64* src2, Cplx64* dst, int count);
+
+/* z with the sign bit of its imaginary part turned, and no other bit changed. No warning. */
+VmStatus zelsConj_32fc_A24(const Cplx32* src, Cplx32* dst, int count);
+VmStatus zelsConj_64fc_A53(const Cplx64* src, Cplx64* dst, int count);
+
+/* Mul, MulByConj and Div in high and low accuracy keep their limit in each part, however deeply it
+ * cancels. An operand with an infinite part is infinite even if its other part is a NaN. They
+ * return Overflow for an infinite part only where all four parts of the operands are finite and
+ * nonzero: the square of (3e38, 0) is infinite with VmOk. Underflow and division by zero are not
+ * reported.
+ *
+ * In enhanced performance they are the textbook formulas, and never warn. Their error is relative
+ * to the magnitude of the result, and is bounded only while |src1| |src2|, and for Div also
+ * |src2|^2, is a normal number. */
+
+/* src1 * src2 */
+VmStatus zelsMul_32fc_A24(const Cplx32* src1, const Cplx32* src2, Cplx32* dst, int count);
+VmStatus zelsMul_32fc_A21(const Cplx32* src1, const Cplx32* src2, Cplx32* dst, int count);
+VmStatus zelsMul_32fc_A11(const Cplx32* src1, const Cplx32* src2, Cplx32* dst, int count);
+VmStatus zelsMul_64fc_A53(const Cplx64* src1, const Cplx64* src2, Cplx64* dst, int count);
+VmStatus zelsMul_64fc_A50(const Cplx64* src1, const Cplx64* src2, Cplx64* dst, int count);
+VmStatus zelsMul_64fc_A26(const Cplx64* src1, const Cplx64* src2, Cplx64* dst, int count);
+
+/* src1 * conj(src2) */
+VmStatus zelsMulByConj_32fc_A24(const Cplx32* src1, const Cplx32* src2, Cplx32* dst, int count);
+VmStatus zelsMulByConj_32fc_A21(const Cplx32* src1, const Cplx32* src2, Cplx32* dst, int count);
+VmStatus zelsMulByConj_32fc_A11(const Cplx32* src1, const Cplx32* src2, Cplx32* dst, int count);
+VmStatus zelsMulByConj_64fc_A53(const Cplx64* src1, const Cplx64* src2, Cplx64* dst, int count);
+VmStatus zelsMulByConj_64fc_A50(const Cplx64* src1, const Cplx64* src2, Cplx64* dst, int count);
+VmStatus zelsMulByConj_64fc_A26(const Cplx64* src1, const Cplx64* src2, Cplx64* dst, int count);
+
+/* src1 / src2 */
+VmStatus zelsDiv_32fc_A24(const Cplx32* src1, const Cplx32* src2, Cplx32* dst, int count);
+VmStatus zelsDiv_32fc_A21(const Cplx32* src1, const Cplx32* src2, Cplx32* dst, int count);
+VmStatus zelsDiv_32fc_A11(const Cplx32* src1, const Cplx32* src2, Cplx32* dst, int count);
+VmStatus zelsDiv_64fc_A53(const Cplx64* src1, const Cplx64* src2, Cplx64* dst, int count);
+VmStatus zelsDiv_64fc_A50(const Cplx64* src1, const Cplx64* src2, Cplx64* dst, int count);
+VmStatus zelsDiv_64fc_A26(const Cplx64* src1, const Cplx64* src2, Cplx64* dst, int count);
 
 /* ---- Complex exponential, logarithm and square root ------------------------------------------ */
 

@@ -44,10 +44,8 @@ struct Tabled : Exp {
 
   static Mask in_fast_range(F32x4 x) { return abs(x) < normal_bound; }
 
-  static F32x4 fast(F32x4 x) {
-    const auto reduced = reduce_exp(x, step);
-    return times(power_of_two<F32x4>(reduced.m), reduced);
-  }
+  static ExpReduction<F32x4> prepare(F32x4 x) { return reduce_exp(x, step); }
+  static F32x4 fast(const ExpReduction<F32x4>& x) { return times(power_of_two<F32x4>(x.m), x); }
 
   static Outcome<Flt32> special(Flt32 x) {
     if (is_nan(x)) return {quieted(x)};
@@ -55,10 +53,10 @@ struct Tabled : Exp {
     if (x >= overflow_from) return {infinity<Flt32>, VmWarnOverflow};
     if (x <= zero_from) return {0, VmWarnUnderflow};
     if (x <= -normal_bound) return {subnormal_exp(x), VmWarnUnderflow};
-    if (x < normal_bound) return {fast(broadcast(x))[0]};
 
+    const auto reduced = prepare(broadcast(x));
+    if (x < normal_bound) return {fast(reduced)[0]};
     // m may be 128, and then 2^m is no number.
-    const auto reduced = reduce_exp(broadcast(x), step);
     return {times(power_of_two<F32x4>(reduced.m - 1), reduced)[0] * 2};
   }
 };

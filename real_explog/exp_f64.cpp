@@ -25,7 +25,8 @@ struct Exp {
 
   static Mask in_fast_range(F64x2 x) { return abs(x) < fast_bound; }
 
-  static F64x2 fast(F64x2 x) { return Scheme::scaled(reduce_exp(x, Scheme::step)); }
+  static ExpReduction<F64x2> prepare(F64x2 x) { return reduce_exp(x, Scheme::step); }
+  static F64x2 fast(const ExpReduction<F64x2>& x) { return Scheme::scaled(x); }
 
   static Outcome<Flt64> special(Flt64 x) {
     if (is_nan(x)) return {Scheme::nan_result(x)};
@@ -33,7 +34,7 @@ struct Exp {
     if (x <= zero_from) return {0, VmWarnUnderflow};
     if (x >= overflow_from) return {infinity<Flt64>, VmWarnOverflow};
 
-    const auto reduced = reduce_exp(broadcast(x), Scheme::step);
+    const auto reduced = prepare(broadcast(x));
     const Flt64 unscaled = Scheme::unscaled(reduced)[0];
     if (x <= subnormal_from) {
       // The first product is exact, so the result is rounded once.
@@ -46,7 +47,7 @@ struct Exp {
       const Flt64 y = (unscaled * 0x1p1023) * 2;
       return {is_finite(y) ? y : largest<Flt64>};
     }
-    return {Scheme::scaled(reduced)[0]};
+    return {fast(reduced)[0]};
   }
 };
 

@@ -27,10 +27,24 @@ struct WithSpecialTail : Marking {
   static constexpr Tail tail = Tail::Special;
 };
 
+struct WithTailTogether : Marking {
+  static constexpr Tail tail = Tail::Together;
+};
+
 struct WithLongRuns : Marking {
   static constexpr int run = 8;
 
   static F64x2 fast_last(F64x2) { return splat<F64x2>('l'); }
+};
+
+// The first stage rejects 'o' and the second 'x'.
+struct InTwoStages {
+  static constexpr Guard guard = Guard::FlagsOnly;
+  static constexpr int block = 2;
+
+  static Gated<F64x2> prepare(F64x2 x) { return {x + 1, x != 'o'}; }
+  static Gated<F64x2> fast(F64x2 x) { return {splat<F64x2>('f'), x != 'x' + 1}; }
+  static Flt64 special(Flt64) { return 's'; }
 };
 
 struct SharingWork : Marking {
@@ -51,7 +65,12 @@ TEST(frame, Loops_RouteEachElement) {
   EXPECT_EQ(marks(by_blocks<WithFallback>, "....ox..ox."), "ffffbsbbbsf");
   EXPECT_EQ(marks(by_lanes<WithFallback>, "....ox..ox."), "ffffbsffbsf");
   EXPECT_EQ(marks(by_blocks<WithSpecialTail>, "......"), "ffffss");
+  EXPECT_EQ(marks(by_blocks<WithTailTogether>, "......."), "fffffff");
+  EXPECT_EQ(marks(by_blocks<WithTailTogether>, "......x"), "ffffsss");
   EXPECT_EQ(marks(by_blocks<WithLongRuns>, "x........x..."), "ssssfffflslll");
+  EXPECT_EQ(marks(by_blocks<InTwoStages>, "..x....o..x"), "ffssffssffs");
+  EXPECT_EQ(marks(by_lanes<InTwoStages>, std::string(70, '.') + "o.x."),
+            std::string(70, 'f') + "sfsf");
   EXPECT_EQ(marks(by_blocks<SharingWork>, "....x.....x"), "0011ssss00s");
 }
 
