@@ -37,11 +37,21 @@ struct CdfNorm {
 
   static Mask in_fast_range(V x) { return x > cdf_norm_lower_bound<T>; }
 
-  static V fast(V x) {
+  struct Step {
+    V x, d, w;
+    RowsFor<T> rows;
+  };
+
+  static Step prepare(V x) {
     const V z = max(min(abs(x), broadcast(last_point)), broadcast(grid.floor));
     const auto [z0, bits] = round_by_shifter(z, shifter);
     const V d = z - z0;
-    const V tail = Scheme::upper_tail(gather(Scheme::table, bits - bits_of(shifter)), d, z0 * d);
+    return {x, d, z0 * d, rows_of<lane_count<V>>(bits - bits_of(shifter))};
+  }
+
+  static V fast(const Step& step) {
+    const auto [x, d, w, rows] = step;
+    const V tail = Scheme::upper_tail(gather(Scheme::table, rows), d, w);
     return (tail - zero_where(is_negative(x), broadcast(grid.scale))) *
            xor_sign(broadcast(-inverse_scale), sign_of(x));
   }

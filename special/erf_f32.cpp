@@ -14,7 +14,8 @@ struct Tabled {
   static constexpr Guard guard = Guard::MaskSimd;
   static constexpr int block = 4;
 
-  static F32x4 fast(F32x4 x) { return in_double_by_pieces(formula, x, pieces); }
+  static Located<F32x4> prepare(F32x4 x) { return locate(x, pieces); }
+  static F32x4 fast(const Located<F32x4>& at) { return in_double_by_pieces(formula, at); }
 
   static F64x2 formula(F64x2 x, Rows<2> rows) {
     // A NaN passes through.

@@ -15,19 +15,24 @@ constexpr Pieces<Flt64> pieces = {2, 0x1.cp-4, one_from};
 
 F64x2 bounded_magnitude(F64x2 x) { return min(abs(x), broadcast(one_from)); }
 
-struct HighAccuracy {
+struct Erf {
+  static constexpr int block = 4;
+
+  static Located<F64x2> prepare(F64x2 x) { return locate(x, pieces); }
+};
+
+struct HighAccuracy : Erf {
   // The small products are subnormal for the least arguments of the fast range.
   static constexpr Guard guard = Guard::MaskAllExt64 | Guard::GradualUnderflow;
-  static constexpr int block = 4;
 
   static constexpr Flt64 tiny_bound = 0x1p-1015;
   static constexpr Flt80 slope_at_zero = 0x9.06EBA8214DB688Dp-3L;
 
   static Mask in_fast_range(F64x2 x) { return abs(x) >= tiny_bound; }
 
-  static F64x2 fast(F64x2 x) {
-    const F64x2 a = bounded_magnitude(x);
-    const auto y = compensated_about_origin(a, gather(erf_pieces_ha, piece_of(a, pieces)));
+  static F64x2 fast(const Located<F64x2>& at) {
+    const auto [x, rows] = at;
+    const auto y = compensated_about_origin(bounded_magnitude(x), gather(erf_pieces_ha, rows));
     return copy_sign(y.tail + y.head, x);
   }
 
@@ -40,13 +45,12 @@ struct HighAccuracy {
 };
 
 template <auto& table>
-struct Plain {
+struct Plain : Erf {
   static constexpr Guard guard = Guard::MaskSimd;
-  static constexpr int block = 4;
 
-  static F64x2 fast(F64x2 x) {
-    const F64x2 a = bounded_magnitude(x);
-    const F64x2 y = about_origin(a, gather(table, piece_of(a, pieces)));
+  static F64x2 fast(const Located<F64x2>& at) {
+    const auto [x, rows] = at;
+    const F64x2 y = about_origin(bounded_magnitude(x), gather(table, rows));
     // Where erf is nearer to 1 than the polynomial to erf, the polynomial may pass 1.
     return select(is_nan(x), x, copy_sign(min(y, broadcast(1.0)), x));
   }

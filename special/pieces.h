@@ -18,18 +18,30 @@ struct Pieces {
 
 // A NaN gets the first row.
 template <Vector V>
-BitsOf<V> piece_of(V a, const Pieces<RealOf<V>>& pieces) {
+RowsFor<RealOf<V>> piece_of(V a, const Pieces<RealOf<V>>& pieces) {
   const int shift = Format<V>::fraction_bits - pieces.bits;
   const V clamped = min(max(a, broadcast(pieces.first)), broadcast(pieces.last));
-  return (bits_of(clamped) >> shift) - (bits_of(pieces.first) >> shift);
+  return rows_of<lane_count<V>>((bits_of(clamped) >> shift) - (bits_of(pieces.first) >> shift));
 }
 
-// Like in_double, for a formula that also takes its lanes' rows. These are found for all four lanes
-// at once.
+// Arguments, and the rows of their magnitudes.
+template <Vector V>
+struct Located {
+  V x;
+  RowsFor<RealOf<V>> rows;
+};
+
+template <Vector V>
+Located<V> locate(V x, const Pieces<RealOf<V>>& pieces) {
+  return {x, piece_of(abs(x), pieces)};
+}
+
+// Like in_double, for a formula that also takes its lanes' rows.
 template <class F>
-F32x4 in_double_by_pieces(F formula, F32x4 x, const Pieces<Flt32>& pieces) {
-  const auto rows = halves(rows_of<4>(piece_of(abs(x), pieces)));
-  return narrow(formula(widen(x)[0], rows[0]), formula(widen(x)[1], rows[1]));
+F32x4 in_double_by_pieces(F formula, const Located<F32x4>& at) {
+  const auto x = widen(at.x);
+  const auto rows = halves(at.rows);
+  return narrow(formula(x[0], rows[0]), formula(x[1], rows[1]));
 }
 
 // A row that is an origin, near enough to a for the offset to be exact, and then a polynomial in
