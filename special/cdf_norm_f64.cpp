@@ -11,8 +11,9 @@
 namespace zelvm {
 namespace {
 
+// Directed rounding would double the range of d, which the series of the upper classes cannot bear.
 struct HighAccuracy {
-  static constexpr Guard guard = Guard::MaskSimd;
+  static constexpr Guard guard = Guard::MaskSimd | Guard::RoundToNearest;
   static constexpr Grid<Flt64> grid = {0x1p-7, 0x1p128, 0x1p-128};
   static constexpr auto& table = kdcdfnorm_data_ha;
 
@@ -32,7 +33,7 @@ struct HighAccuracy {
 };
 
 struct LowAccuracy {
-  static constexpr Guard guard = Guard::MaskSimd | Guard::RoundToNearest;
+  static constexpr Guard guard = HighAccuracy::guard;
   static constexpr Grid<Flt64> grid = HighAccuracy::grid;
   static constexpr auto& table = kdcdfnorm_data_la;
 

@@ -3,7 +3,8 @@
 //   Phi(-z) = Phi(-z0) - phi(z0) * integral of e^(-z0 u - u^2/2) over [0, d]
 //           = Phi(-z0) - phi(z0) d (1 - w/2 + w^2/6 - ... + d^2 (-1/6 + w/8 - ...) + ...).
 //
-// The tables are scaled up, so that all is normal until the last product. Phi(z) = 1 - Phi(-z).
+// The tables are scaled up, so that all is normal until the last product. Each ends with a row
+// of zeros for all larger z. Phi(z) = 1 - Phi(-z).
 #pragma once
 
 #include "frame/loops.h"

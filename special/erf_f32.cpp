@@ -15,7 +15,12 @@ struct Tabled {
   static constexpr int block = 4;
 
   static Located<F32x4> prepare(F32x4 x) { return locate(x, pieces); }
-  static F32x4 fast(const Located<F32x4>& at) { return in_double_by_pieces(formula, at); }
+
+  static F32x4 fast(const Located<F32x4>& at) {
+    const auto x = widen(at.x);
+    const auto rows = halves(at.rows);
+    return narrow(formula(x[0], rows[0]), formula(x[1], rows[1]));
+  }
 
   static F64x2 formula(F64x2 x, Rows<2> rows) {
     // A NaN passes through.

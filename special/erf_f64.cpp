@@ -15,6 +15,9 @@ constexpr Pieces<Flt64> pieces = {2, 0x1.cp-4, one_from};
 
 F64x2 bounded_magnitude(F64x2 x) { return min(abs(x), broadcast(one_from)); }
 
+// A NaN comes back as it is, even a signalling one.
+F64x2 result_for(F64x2 x, F64x2 magnitude) { return select(is_nan(x), x, copy_sign(magnitude, x)); }
+
 struct Erf {
   static constexpr int block = 4;
 
@@ -28,20 +31,15 @@ struct HighAccuracy : Erf {
   static constexpr Flt64 tiny_bound = 0x1p-1015;
   static constexpr Flt80 slope_at_zero = 0x9.06EBA8214DB688Dp-3L;
 
-  static Mask in_fast_range(F64x2 x) { return abs(x) >= tiny_bound; }
+  static Mask in_fast_range(F64x2 x) { return ~Mask(abs(x) < tiny_bound); }
 
   static F64x2 fast(const Located<F64x2>& at) {
     const auto [x, rows] = at;
     const auto y = compensated_about_origin(bounded_magnitude(x), gather(erf_pieces_ha, rows));
-    return copy_sign(y.tail + y.head, x);
+    return result_for(x, y.tail + y.head);
   }
 
-  static Outcome<Flt64> special(Flt64 x) {
-    if (is_nan(x)) return {x};
-    return {static_cast<Flt64>(x * slope_at_zero)};
-  }
-
-  static constexpr char report_name[] = "";
+  static Flt64 special(Flt64 x) { return static_cast<Flt64>(x * slope_at_zero); }
 };
 
 template <auto& table>
@@ -52,7 +50,7 @@ struct Plain : Erf {
     const auto [x, rows] = at;
     const F64x2 y = about_origin(bounded_magnitude(x), gather(table, rows));
     // Where erf is nearer to 1 than the polynomial to erf, the polynomial may pass 1.
-    return select(is_nan(x), x, copy_sign(min(y, broadcast(1.0)), x));
+    return result_for(x, min(y, broadcast(1.0)));
   }
 };
 

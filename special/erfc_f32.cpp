@@ -27,13 +27,13 @@ struct Tabled : Common {
   static constexpr ExpStep<Flt64> step = {7, 0x1.71547652b82fep7, 0x1.62e42fefa39efp-8};
   static constexpr Flt64 exp_series[] = {1, 1, 0.5, 0x1.5555555555555p-3, 0x1.5555555555555p-5};
 
+  // e^(-x^2) with the sign of x.
   static F64x2 gaussian(F64x2 x) {
     const auto [r, j, m] = reduce_exp(-x * x, step);
     const F64x2 scale = or_sign(power_of_two<F64x2>(m), sign_of(x));
     return (horner(r, exp_series) * scale) * gather(gaussian_exp2_128, j);
   }
 
-  // The Gaussian e^(-x^2) has the sign of x.
   struct Prepared {
     F32x4 x;
     Rows<4> rows;
@@ -44,15 +44,15 @@ struct Tabled : Common {
     return {x, piece_of(abs(x), pieces), {gaussian(widen(x)[0]), gaussian(widen(x)[1])}};
   }
 
-  static F32x4 far(const Prepared& p) {
+  static F32x4 fast(const Prepared& p) {
     const auto half = [&](int k) {
       const F64x2 x = widen(p.x)[k];
       return two_where_negative(x) + erfcx(abs(x), halves(p.rows)[k]) * p.gaussian[k];
     };
-    return narrow(half(0), half(1));
+    return select(p.x <= two_from, broadcast(2.0F), narrow(half(0), half(1)));
   }
 
-  static F32x4 fast(const Prepared& p) { return select(p.x <= two_from, broadcast(2.0F), far(p)); }
+  static F32x4 far(F32x4 x) { return fast(prepare(x)); }
 };
 
 constexpr Pieces<Flt32> quarters = {2, 0x1.cp-3F, 10};
@@ -65,6 +65,7 @@ using HighAccuracy = Tabled<sextic, quarters>;
 using LowAccuracy = Tabled<cubic, sixteenths>;
 
 struct EnhancedPerformance : Common {
+  // Directed rounding would double the range of r, and bias the polynomial's cancelling terms.
   static constexpr Guard guard = Guard::MaskSimd | Guard::RoundToNearest;
   static constexpr int block = 8;
   static constexpr Flt32 zero_from = 0x1.41bbfap3F;
@@ -77,23 +78,15 @@ struct EnhancedPerformance : Common {
   static constexpr Flt32 erfcx_origin = 5;
   static constexpr Flt32 erfcx_series[] = {0x1.c58834p-4F, -0x1.5d2878p-6F, 0x1.0303ap-8F, -0x1.93cfdap-11F, 0x1.9cdap-13F, -0x1.86217ap-16F, -0x1.433cf6p-17F, -0x1.aad546p-23F, 0x1.bdfe64p-20F, -0x1.37b8c2p-23F, -0x1.3e58ccp-24F, 0x1.02583ap-27F, 0x1.d9b8dep-30F, -0x1.dc54cap-33F};
 
-  struct Prepared {
-    F32x4 x, gaussian;
-  };
+  static F32x4 fast(F32x4 x) { return select(abs(x) < tiny_bound, broadcast(1.0F), far(x)); }
 
-  static Prepared prepare(F32x4 x) {
+  static F32x4 far(F32x4 x) {
     const auto [r, j, m] = reduce_exp(-(x * x), step);
-    return {x, horner(r, exp_series) * signed_scale<20>(m, x)};
-  }
-
-  static F32x4 far(const Prepared& p) {
-    const F32x4 t = abs(p.x) - erfcx_origin;
+    const F32x4 gaussian = horner(r, exp_series) * signed_scale<20>(m, x);
+    const F32x4 t = abs(x) - erfcx_origin;
     const F32x4 erfcx = odd_terms(t * t, erfcx_series) * t + even_terms(t * t, erfcx_series);
-    return erfcx * p.gaussian + two_where_negative(p.x);
+    return erfcx * gaussian + two_where_negative(x);
   }
-
-  static F32x4 fast(const Prepared& p) {
- return select(abs(p.x) < tiny_bound, broadcast(1.0F), far(p)); }
 };
 
 }  // namespace

@@ -66,7 +66,8 @@ struct HighAccuracy : Common {
   }
 
   // Scaling comes last, so that head and tail are not rounded to the subnormals separately.
-  static F64x2 far(const Reduced& e) {
+  static F64x2 far(F64x2 x) {
+    const Reduced e = reduce(x);
     const auto [head, tail] = unscaled(e);
     return (tail + head) * e.scale;
   }
@@ -83,7 +84,7 @@ struct LowAccuracy : Common {
     return (erfcx * (power * expm1(e.r) + power)) * e.scale + two_where_negative(e.x);
   }
 
-  static constexpr auto far = fast;
+  static F64x2 far(F64x2 x) { return fast(reduce(x)); }
 };
 
 }  // namespace

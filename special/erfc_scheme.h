@@ -20,8 +20,8 @@ V two_where_negative(V x) {
   return only_where(is_negative(x), splat<V>(2));
 }
 
-// What all kernels share. A Scheme has `prepare`, and then `fast` for magnitudes below fast_bound
-// or `far` for the positive arguments from there to zero_from. Results are subnormal from subnormal_from on.
+// What all kernels share. A Scheme has `fast` for magnitudes below fast_bound and `far` for the
+// positive arguments from there to zero_from. Results are subnormal from subnormal_from on.
 template <class T, class Scheme>
 struct Erfc : Scheme {
   static Mask in_fast_range(Lanes<T> x) { return abs(x) < Scheme::fast_bound; }
@@ -31,8 +31,7 @@ struct Erfc : Scheme {
     if (is_negative(x)) return {2};
     if (is_infinite(x)) return {0};
     if (x >= Scheme::zero_from) return {0, VmWarnUnderflow};
-    const T y = Scheme::far(Scheme::prepare(broadcast(x)))[0];
-    return {y, x >= Scheme::subnormal_from ? VmWarnUnderflow : VmOk};
+    return {Scheme::far(broadcast(x))[0], x >= Scheme::subnormal_from ? VmWarnUnderflow : VmOk};
   }
 };
 

@@ -40,13 +40,23 @@ struct ErfcArgument {
   V true_offset(V r) const { return r; }
 };
 
+// One of those, and the table rows of its y.
+template <class Argument>
+struct Placed {
+  Argument x;
+  Rows<lane_count<decltype(Argument::y)>> rows;
+};
+
 // A table with 2^bits pieces to a binade.
 template <auto& table, int bits>
 struct InverseTable {
   using T = std::remove_cvref_t<decltype(table[0][0])>;
   using V = Lanes<T>;
 
-  static auto row_of(V y) { return gather(table, piece_of(y, {bits, least_tabled<T>, 1})); }
+  template <class Argument>
+  static Placed<Argument> place(const Argument& x) {
+    return {x, piece_of(x.y, {bits, least_tabled<T>, 1})};
+  }
 
   // The exact offset of y's significand from the middle of its piece.
   static V offset_of(V y) {
@@ -58,8 +68,8 @@ struct InverseTable {
 
 template <auto& table, int bits>
 struct PlainInverse : InverseTable<table, bits> {
-  static auto product(const auto& x) {
-    return horner(PlainInverse::offset_of(x.y), PlainInverse::row_of(x.y)) * x.m;
+  static auto product(const auto& at) {
+    return horner(PlainInverse::offset_of(at.x.y), gather(table, at.rows)) * at.x.m;
   }
 };
 
@@ -71,8 +81,8 @@ struct CompensatedInverse : InverseTable<table, bits> {
   using V = Lanes<T>;
   static constexpr int half = (Format<T>::fraction_bits + 1) / 2;
 
-  static HeadTail<V> ratio(const auto& x) {
-    const auto row = CompensatedInverse::row_of(x.y);
+  static HeadTail<V> ratio(const auto& x, RowsFor<T> rows) {
+    const auto row = gather(table, rows);
     const HeadTail<V> c0 = {row[0], row[1]};
     const HeadTail<V> c1 = {row[2], row[3]};
 
@@ -93,8 +103,9 @@ struct CompensatedInverse : InverseTable<table, bits> {
     }
   }
 
-  static V product(const auto& x) {
-    const auto [head, tail] = ratio(x);
+  static V product(const auto& at) {
+    const auto& x = at.x;
+    const auto [head, tail] = ratio(x, at.rows);
     const V m_head = leading_bits<half>(x.m);
     return m_head * head + (head * x.m_less(m_head) + tail * x.m);
   }

@@ -36,14 +36,6 @@ Located<V> locate(V x, const Pieces<RealOf<V>>& pieces) {
   return {x, piece_of(abs(x), pieces)};
 }
 
-// Like in_double, for a formula that also takes its lanes' rows.
-template <class F>
-F32x4 in_double_by_pieces(F formula, const Located<F32x4>& at) {
-  const auto x = widen(at.x);
-  const auto rows = halves(at.rows);
-  return narrow(formula(x[0], rows[0]), formula(x[1], rows[1]));
-}
-
 // A row that is an origin, near enough to a for the offset to be exact, and then a polynomial in
 // that offset.
 template <std::size_t length>

@@ -5,8 +5,8 @@
 
 namespace zelvm {
 
-// Row j is Phi(-z) and phi(z) at z = j/64, times 2^128.
-alignas(64) inline constexpr Flt64 kdcdfnorm_data_ep[2465][2] = {
+// Row j is Phi(-z) and phi(z) at z = j/64, times 2^128. The last row is zero.
+alignas(64) inline constexpr Flt64 kdcdfnorm_data_ep[2466][2] = {
     {0x1.0000000000000p127, 0x1.9884533d43651p126},
     {0x1.f99dffb865909p126, 0x1.98778f4db97d3p126},
     {0x1.f33c658d1689dp126, 0x1.985145e3c2592p126},
@@ -2472,6 +2472,7 @@ alignas(64) inline constexpr Flt64 kdcdfnorm_data_ep[2465][2] = {
     {0x1.e62d745808d12p-947, 0x1.246d0e707c4e0p-941},
     {0x1.0a64913e8d2bap-947, 0x1.4096ff90bc5a0p-942},
     {0x1.23dc19aefedf6p-948, 0x1.5f615f7223aa3p-943},
+    {0.0, 0.0},
 };
 
 }  // namespace zelvm

@@ -5,8 +5,9 @@
 
 namespace zelvm {
 
-// Row j is (T, V, k) at z = j/128, with 2^128 Phi(-z) = T + k V and V = 2^128 phi(z).
-alignas(64) inline constexpr Flt64 kdcdfnorm_data_ha[4928][3] = {
+// Row j is (T, V, k) at z = j/128, with 2^128 Phi(-z) = T + k V and V = 2^128 phi(z). The last
+// row is zero.
+alignas(64) inline constexpr Flt64 kdcdfnorm_data_ha[4929][3] = {
     {0x1.0000000000000p127, 0x1.9884533d43651p126, 0.0},
     {0x1.fccef97a34a16p126, 0x1.98812237cdf10p126, 0x1.a800000000000p-56},
     {0x1.f99dffb865909p126, 0x1.98778f4db97d3p126, 0x1.4c00000000000p-55},
@@ -4935,6 +4936,7 @@ alignas(64) inline constexpr Flt64 kdcdfnorm_data_ha[4928][3] = {
     {0x1.67e44e2ae289cp-947, 0x1.b105ed7ba3137p-942, 0x1.4000000000000p-59},
     {0x1.0a64913e8d2b9p-947, 0x1.4096ff90bc5a0p-942, 0x1.4000000000000p-58},
     {0x1.8a58637153fd8p-948, 0x1.daab8b44b6006p-943, 0.0},
+    {0.0, 0.0, 0.0},
 };
 
 }  // namespace zelvm

@@ -5,8 +5,8 @@
 
 namespace zelvm {
 
-// Row j is Phi(-z) and phi(z) at z = j/128, times 2^128.
-alignas(64) inline constexpr Flt64 kdcdfnorm_data_la[4928][2] = {
+// Row j is Phi(-z) and phi(z) at z = j/128, times 2^128. The last row is zero.
+alignas(64) inline constexpr Flt64 kdcdfnorm_data_la[4929][2] = {
     {0x1.0000000000000p127, 0x1.9884533d43651p126},
     {0x1.fccef97a34a16p126, 0x1.98812237cdf10p126},
     {0x1.f99dffb865909p126, 0x1.98778f4db97d3p126},
@@ -4935,6 +4935,7 @@ alignas(64) inline constexpr Flt64 kdcdfnorm_data_la[4928][2] = {
     {0x1.67e44e2ae289dp-947, 0x1.b105ed7ba3137p-942},
     {0x1.0a64913e8d2bap-947, 0x1.4096ff90bc5a0p-942},
     {0x1.8a58637153fd8p-948, 0x1.daab8b44b6006p-943},
+    {0.0, 0.0},
 };
 
 }  // namespace zelvm

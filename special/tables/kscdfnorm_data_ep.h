@@ -5,8 +5,8 @@
 
 namespace zelvm {
 
-// Row j is Phi(-z) and phi(z) at z = j/32, times 2^48.
-alignas(64) inline constexpr Flt32 kscdfnorm_data_ep[455][2] = {
+// Row j is Phi(-z) and phi(z) at z = j/32, times 2^48. The last row is zero.
+alignas(64) inline constexpr Flt32 kscdfnorm_data_ep[456][2] = {
     {0x1.000000p47F, 0x1.988454p46F},
     {0x1.f33c66p46F, 0x1.985146p46F},
     {0x1.e67bfcp46F, 0x1.97b844p46F},
@@ -462,6 +462,7 @@ alignas(64) inline constexpr Flt32 kscdfnorm_data_ep[455][2] = {
     {0x1.e6ae06p-102F, 0x1.afc786p-98F},
     {0x1.382992p-102F, 0x1.158e2ap-98F},
     {0x1.900f80p-103F, 0x1.647c8ap-99F},
+    {0.0F, 0.0F},
 };
 
 }  // namespace zelvm

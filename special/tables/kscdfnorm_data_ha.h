@@ -5,8 +5,9 @@
 
 namespace zelvm {
 
-// Row j is (T, V, k) at z = j/64, with 2^64 Phi(-z) = T + k V and V = 2^64 phi(z).
-alignas(64) inline constexpr Flt32 kscdfnorm_data_ha[908][3] = {
+// Row j is (T, V, k) at z = j/64, with 2^64 Phi(-z) = T + k V and V = 2^64 phi(z). The last
+// row is zero.
+alignas(64) inline constexpr Flt32 kscdfnorm_data_ha[909][3] = {
     {0x1.000000p63F, 0x1.988454p62F, 0.0F},
     {0x1.f99dfep62F, 0x1.987790p62F, 0x1.180000p-24F},
     {0x1.f33c64p62F, 0x1.985146p62F, 0x1.f00000p-25F},
@@ -915,6 +916,7 @@ alignas(64) inline constexpr Flt32 kscdfnorm_data_ha[908][3] = {
     {0x1.85d20cp-86F, 0x1.5a39aap-82F, 0x1.000000p-28F},
     {0x1.382990p-86F, 0x1.158e2ap-82F, 0x1.000000p-28F},
     {0x1.f3d40ep-87F, 0x1.bce6e6p-83F, 0x1.000000p-28F},
+    {0.0F, 0.0F, 0.0F},
 };
 
 }  // namespace zelvm

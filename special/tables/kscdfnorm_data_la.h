@@ -5,8 +5,8 @@
 
 namespace zelvm {
 
-// Row j is Phi(-z) and phi(z) at z = j/64, times 2^48.
-alignas(64) inline constexpr Flt32 kscdfnorm_data_la[908][2] = {
+// Row j is Phi(-z) and phi(z) at z = j/64, times 2^48. The last row is zero.
+alignas(64) inline constexpr Flt32 kscdfnorm_data_la[909][2] = {
     {0x1.000000p47F, 0x1.988454p46F},
     {0x1.f99e00p46F, 0x1.987790p46F},
     {0x1.f33c66p46F, 0x1.985146p46F},
@@ -915,6 +915,7 @@ alignas(64) inline constexpr Flt32 kscdfnorm_data_la[908][2] = {
     {0x1.85d20ep-102F, 0x1.5a39aap-98F},
     {0x1.382992p-102F, 0x1.158e2ap-98F},
     {0x1.f3d410p-103F, 0x1.bce6e6p-99F},
+    {0.0F, 0.0F},
 };
 
 }  // namespace zelvm

@@ -187,48 +187,51 @@ def normal_grid(per_unit, last, scale_exponent):
 
 
 def plain_grid(element, *grid):
-    return [(element(tail), element(density)) for tail, density in normal_grid(*grid)]
+    return [(element(tail), element(density)) for tail, density in normal_grid(*grid)] + [(0, 0)]
 
 
 def corrected_grid(element, correction_bits, *grid):
     for tail, density in normal_grid(*grid):
         t, v = cut(tail, element.bits), element(density)
         yield t, v, rint((tail - t) / v * 2**correction_bits) / 2**correction_bits
+    yield 0, 0, 0
 
 
 @table("special", F64)
 def kdcdfnorm_data_ha():
-    """Row j is (T, V, k) at z = j/128, with 2^128 Phi(-z) = T + k V and V = 2^128 phi(z)."""
+    """Row j is (T, V, k) at z = j/128, with 2^128 Phi(-z) = T + k V and V = 2^128 phi(z). The last
+    row is zero."""
     return corrected_grid(F64, 61, 128, 4927, 128)
 
 
 @table("special", F64)
 def kdcdfnorm_data_la():
-    """Row j is Phi(-z) and phi(z) at z = j/128, times 2^128."""
+    """Row j is Phi(-z) and phi(z) at z = j/128, times 2^128. The last row is zero."""
     return plain_grid(F64, 128, 4927, 128)
 
 
 @table("special", F64)
 def kdcdfnorm_data_ep():
-    """Row j is Phi(-z) and phi(z) at z = j/64, times 2^128."""
+    """Row j is Phi(-z) and phi(z) at z = j/64, times 2^128. The last row is zero."""
     return plain_grid(F64, 64, 2464, 128)
 
 
 @table("special", F32)
 def kscdfnorm_data_ha():
-    """Row j is (T, V, k) at z = j/64, with 2^64 Phi(-z) = T + k V and V = 2^64 phi(z)."""
+    """Row j is (T, V, k) at z = j/64, with 2^64 Phi(-z) = T + k V and V = 2^64 phi(z). The last
+    row is zero."""
     return corrected_grid(F32, 29, 64, 907, 64)
 
 
 @table("special", F32)
 def kscdfnorm_data_la():
-    """Row j is Phi(-z) and phi(z) at z = j/64, times 2^48."""
+    """Row j is Phi(-z) and phi(z) at z = j/64, times 2^48. The last row is zero."""
     return plain_grid(F32, 64, 907, 48)
 
 
 @table("special", F32)
 def kscdfnorm_data_ep():
-    """Row j is Phi(-z) and phi(z) at z = j/32, times 2^48."""
+    """Row j is Phi(-z) and phi(z) at z = j/32, times 2^48. The last row is zero."""
     return plain_grid(F32, 32, 454, 48)
 
 
