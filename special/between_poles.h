@@ -1,6 +1,6 @@
-// What the inverses of erfc and of the normal distribution function share. Both run from a pole at 0
-// to the opposite pole at the end of their domain, and only next to 0 can an argument come nearer to
-// a pole than the tables reach.
+// What the inverses of erfc and of the normal distribution function share. Both run from a pole at
+// 0 to the opposite pole at the end of their domain, and only next to 0 can an argument come nearer
+// to a pole than the tables reach.
 #pragma once
 
 #include "frame/loops.h"

@@ -1,6 +1,6 @@
-// The standard normal distribution function by the grid of cdf_norm_grid.h, all in single precision.
-// The series is d (1 - w/2 + w^2 A(w) + d^2 B(w)), with fitted polynomials; enhanced performance
-// does without B.
+// The standard normal distribution function by the grid of cdf_norm_grid.h, all in single
+// precision. The series is d (1 - w/2 + w^2 A(w) + d^2 B(w)), with fitted polynomials; enhanced
+// performance does without B.
 #include "special/cdf_norm_grid.h"
 #include "special/tables/kscdfnorm_data_ep.h"
 #include "special/tables/kscdfnorm_data_ha.h"

@@ -1,6 +1,6 @@
-// Phi(-a) = P(a) for small a, and P(a) e^(-a^2/2) for the others, with a polynomial P for each piece
-// between the numbers 2^(k/4) - 1; and Phi(a) = 1 - Phi(-a). Everything is held as head and tail,
-// with heads of 26 bits where they are to be multiplied, and rounded once at the end.
+// Phi(-a) = P(a) for small a, and P(a) e^(-a^2/2) for the others, with a polynomial P for each
+// piece between the numbers 2^(k/4) - 1; and Phi(a) = 1 - Phi(-a). Everything is held as head and
+// tail, with heads of 26 bits where they are to be multiplied, and rounded once at the end.
 #include "special/cdf_norm_rare.h"
 
 #include "numeric/exp_step.h"

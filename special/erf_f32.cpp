@@ -1,5 +1,5 @@
-// erf(x) = sign(x) P(|x|), with a polynomial P for each piece up to 4, and 1 beyond. Double precision
-// leaves room for P to be a polynomial in |x| itself. Enhanced performance has no table:
+// erf(x) = sign(x) P(|x|), with a polynomial P for each piece up to 4, and 1 beyond. Double
+// precision leaves room for P to be a polynomial in |x| itself. Enhanced performance has no table:
 // erf(x) = x P(x^2) up to 3, in single precision.
 #include "frame/loops.h"
 #include "special/pieces.h"
@@ -40,7 +40,9 @@ struct EnhancedPerformance {
   static constexpr int block = 8;
 
   static constexpr Flt32 series_bound = 3;
-  static constexpr Flt32 series[] = {0x1.20d52cp0F, -0x1.7f7ae6p-2F, 0x1.bec8b2p-4F, -0x1.7e9abcp-6F, 0x1.c95eaap-9F, -0x1.62bd96p-12F, 0x1.3c4538p-16F, -0x1.e79522p-22F};
+  static constexpr Flt32 series[] = {0x1.20d52cp0F,   -0x1.7f7ae6p-2F, 0x1.bec8b2p-4F,
+                                     -0x1.7e9abcp-6F, 0x1.c95eaap-9F,  -0x1.62bd96p-12F,
+                                     0x1.3c4538p-16F, -0x1.e79522p-22F};
 
   static F32x4 fast(F32x4 x) {
     const F32x4 one = broadcast(1.0F);

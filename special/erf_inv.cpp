@@ -1,4 +1,5 @@
-// erfinv(x) = x F(1 - |x|), by inverse_scheme.h. Where 1 - |x| would round to 1, it is x sqrt(pi)/2.
+// erfinv(x) = x F(1 - |x|), by inverse_scheme.h. Where 1 - |x| would round to 1, it is x
+// sqrt(pi)/2.
 #include "frame/loops.h"
 #include "special/erfcinv_tables.h"
 

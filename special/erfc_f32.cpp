@@ -1,5 +1,5 @@
-// erfc(|x|) = 2^m * 2^(j/128) * e^r * erfcx(|x|), by erfc_scheme.h, in double precision, where x^2 is
-// exact. Enhanced performance stays in single precision and has no table: 2^m * e^r, and one
+// erfc(|x|) = 2^m * 2^(j/128) * e^r * erfcx(|x|), by erfc_scheme.h, in double precision, where x^2
+// is exact. Enhanced performance stays in single precision and has no table: 2^m * e^r, and one
 // polynomial for all of erfcx.
 #include "special/erfc_scheme.h"
 #include "special/tables/erfcx_pieces_f32_ha.h"
@@ -76,7 +76,10 @@ struct EnhancedPerformance : Common {
   static constexpr ExpStep<Flt32> step = {0, 0x1.715476p0F, 0x1.62e43p-1F};
   static constexpr Flt32 exp_series[] = {1, 1, 0.5F, 0x1.555556p-3F, 0x1.555556p-5F};
   static constexpr Flt32 erfcx_origin = 5;
-  static constexpr Flt32 erfcx_series[] = {0x1.c58834p-4F, -0x1.5d2878p-6F, 0x1.0303ap-8F, -0x1.93cfdap-11F, 0x1.9cdap-13F, -0x1.86217ap-16F, -0x1.433cf6p-17F, -0x1.aad546p-23F, 0x1.bdfe64p-20F, -0x1.37b8c2p-23F, -0x1.3e58ccp-24F, 0x1.02583ap-27F, 0x1.d9b8dep-30F, -0x1.dc54cap-33F};
+  static constexpr Flt32 erfcx_series[] = {
+      0x1.c58834p-4F,   -0x1.5d2878p-6F,  0x1.0303ap-8F,    -0x1.93cfdap-11F, 0x1.9cdap-13F,
+      -0x1.86217ap-16F, -0x1.433cf6p-17F, -0x1.aad546p-23F, 0x1.bdfe64p-20F,  -0x1.37b8c2p-23F,
+      -0x1.3e58ccp-24F, 0x1.02583ap-27F,  0x1.d9b8dep-30F,  -0x1.dc54cap-33F};
 
   static F32x4 fast(F32x4 x) { return select(abs(x) < tiny_bound, broadcast(1.0F), far(x)); }
 

@@ -1,4 +1,5 @@
-// With L = -ln y, erfcinv(y) is nearly sqrt(L), and their ratio is a smooth function of s = 1/sqrt(L):
+// With L = -ln y, erfcinv(y) is nearly sqrt(L), and their ratio is a smooth function of s =
+// 1/sqrt(L):
 //
 //   erfcinv(y) = -sqrt(L) P(s),   Phi^-1(p) = -sqrt(2) erfcinv(2p).
 //

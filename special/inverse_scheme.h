@@ -15,7 +15,8 @@ template <class T>
 inline constexpr T least_tabled = 1 / power_of_two<T>(Format<T>::fraction_bits + 1);
 
 // The two maps from an argument to m and y. One of these is rounded in each, and high accuracy
-// recovers the loss: m_less(head) is the true m - head, and true_offset(r) the offset of the true y.
+// recovers the loss: m_less(head) is the true m - head, and true_offset(r) the offset of the true
+// y.
 template <Vector V>
 struct ErfArgument {
   V m;
@@ -90,7 +91,8 @@ struct CompensatedInverse : InverseTable<table, bits> {
     const V r = x.true_offset(offset);
     const V r_head = leading_bits<half>(offset);
     const HeadTail<V> linear = {c1.head * r_head, c1.head * (r - r_head)};
-    const V rest = horner(r, c0.tail, c1.tail, horner_slice<4, length_of<decltype(row)> - 4>(r, row));
+    const V rest =
+        horner(r, c0.tail, c1.tail, horner_slice<4, length_of<decltype(row)> - 4>(r, row));
 
     if constexpr (std::same_as<T, Flt64>) {
       const V head = leading_bits<half>(c0.head + linear.head);

@@ -25,8 +25,8 @@ int cdf_norm(mpfr_ptr y, mpfr_srcptr x, mpfr_rnd_t mode) {
   return mpfr_div_2ui(y, y, 1, mode);
 }
 
-// The x >= 0 with erf(x) = p and erfc(x) = q, solved for whichever is smaller and so is exact. The C
-// library brings Newton's method near, and MPFR takes the last step, which doubles the good bits.
+// The x >= 0 with erf(x) = p and erfc(x) = q, solved for whichever is smaller and so is exact. The
+// C library brings Newton's method near, and MPFR takes the last step, which doubles the good bits.
 void solve(mpfr_ptr x, long double p, long double q) {
   if (!(q > 0)) return q == 0 ? mpfr_set_inf(x, 1) : mpfr_set_nan(x);
   const bool central = p < q;
@@ -108,9 +108,8 @@ const Rows rows = {
         .name = "CdfNorm",
         .family = "special",
         .reference = cdf_norm,
-        .plain = plain_loops<zelsCdfNorm_32f_A24, zelsCdfNorm_64f_A53>([](auto x) {
-          return std::erfc(x * (-std::numbers::sqrt2_v<decltype(x)> / 2)) / 2;
-        }),
+        .plain = plain_loops<zelsCdfNorm_32f_A24, zelsCdfNorm_64f_A53>(
+            [](auto x) { return std::erfc(x * (-std::numbers::sqrt2_v<decltype(x)> / 2)) / 2; }),
         .warnings = {VmWarnUnderflow},
         .everyday = {{-6, 6}},
         .awkward32 = {0x1p-48, 0x1p-32, 5.41998291015625, 12.9499531, 14.1640625,

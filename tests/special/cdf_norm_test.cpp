@@ -7,7 +7,8 @@ namespace zelvm::test {
 namespace {
 
 TEST(special, CdfNorm_SpecialValues) {
-  const std::vector<Case> cases = {{0.0, 0.5}, {-0.0, 0.5}, {1e-40, 0.5}, {10, 1}, {-inf, 0.0}, {any_nan, any_nan}};
+  const std::vector<Case> cases = {{0.0, 0.5}, {-0.0, 0.5}, {1e-40, 0.5},
+                                   {10, 1},    {-inf, 0.0}, {any_nan, any_nan}};
   expect_cases({"CdfNorm_32f", "CdfNorm_64f"}, cases);
   for (const Mode& mode : {to_nearest, upward, downward}) {
     expect_cases({"CdfNorm_32f", "CdfNorm_64f"}, {{inf, 1}}, mode);
@@ -16,18 +17,19 @@ TEST(special, CdfNorm_SpecialValues) {
 
 TEST(special, CdfNorm_WarnsOnlyOfZero) {
   expect_cases({"CdfNorm_32f"}, {
-      {-13},
-      {-14.168, 0x1p-149},
-      {-14.170185089111328, 0x1p-149},
-      {-14.170186042785645, 0.0, VmWarnUnderflow},
-  });
+                                    {-13},
+                                    {-14.168, 0x1p-149},
+                                    {-14.170185089111328, 0x1p-149},
+                                    {-14.170186042785645, 0.0, VmWarnUnderflow},
+                                });
   expect_cases({"CdfNorm_64f"}, {
-      {-38},
-      {-38.485, 0x1p-1074},
-      {-38.485408335567335, 0x1p-1074},
-      {-38.48540833556734, 0.0, VmWarnUnderflow},
-  });
-  expect_reports({"CdfNorm_32f", "CdfNorm_64f"}, {-40, -inf, 1, -1e30, any_nan}, {{0, VmWarnUnderflow}, {3, VmWarnUnderflow}}, "");
+                                    {-38},
+                                    {-38.485, 0x1p-1074},
+                                    {-38.485408335567335, 0x1p-1074},
+                                    {-38.48540833556734, 0.0, VmWarnUnderflow},
+                                });
+  expect_reports({"CdfNorm_32f", "CdfNorm_64f"}, {-40, -inf, 1, -1e30, any_nan},
+                 {{0, VmWarnUnderflow}, {3, VmWarnUnderflow}}, "");
 }
 
 TEST(special, CdfNorm_CallersModes) {

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "tests/support/cases.h"
 
 namespace zelvm::test {
@@ -9,7 +11,8 @@ const Value signalling64 = bits(0xFFF0000000000123);
 const Value quiet64 = bits(0xFFF8000000000123);
 
 TEST(special, Erf_SpecialValues) {
-  const std::vector<Case> cases = {{0.0, 0.0}, {-0.0, -0.0}, {6, 1}, {-1e30, -1}, {inf, 1}, {-inf, -1}};
+  const std::vector<Case> cases = {{0.0, 0.0},  {-0.0, -0.0}, {6, 1},
+                                   {-1e30, -1}, {inf, 1},     {-inf, -1}};
   expect_cases({"Erf_32f", "Erf_64f"}, cases);
   expect_cases({"Erf_32f"}, {{4, 1}, {signalling32, quiet32}});
   expect_cases({"Erf_64f"}, {{signalling64, signalling64}});
@@ -30,8 +33,8 @@ TEST(special, Erf_HardArguments) {
 }
 
 TEST(special, Erfc_SpecialValues) {
-  const std::vector<Case> cases = {{0.0, 1}, {-0.0, 1}, {1e-20, 1}, {-6, 2}, {-30, 2}, {-inf, 2},
-                                   {inf, 0.0}, {1e30, 0.0, VmWarnUnderflow}};
+  const std::vector<Case> cases = {{0.0, 1}, {-0.0, 1}, {1e-20, 1}, {-6, 2},
+                                   {-30, 2}, {-inf, 2}, {inf, 0.0}, {1e30, 0.0, VmWarnUnderflow}};
   expect_cases({"Erfc_32f", "Erfc_64f"}, cases);
   expect_cases({"Erfc_32f_A24", "Erfc_32f_A21"}, {{signalling32, quiet32}});
   expect_cases({"Erfc_32f_A11"}, {{signalling32, signalling32}});
@@ -40,14 +43,18 @@ TEST(special, Erfc_SpecialValues) {
 }
 
 TEST(special, Erfc_Thresholds) {
-  expect_cases({"Erfc_32f"}, {{9.19454861}, {9.19454956, accurate, VmWarnUnderflow}, {10.0541964, 0.0, VmWarnUnderflow}});
-  expect_cases({"Erfc_32f_A24", "Erfc_32f_A21"}, {{-3.8325066566467285, 2}, {10.0541945, 0x1p-149, VmWarnUnderflow}, {10.0541954, 0.0, VmWarnUnderflow}});
+  expect_cases(
+      {"Erfc_32f"},
+      {{9.19454861}, {9.19454956, accurate, VmWarnUnderflow}, {10.0541964, 0.0, VmWarnUnderflow}});
+  expect_cases({"Erfc_32f_A24", "Erfc_32f_A21"}, {{-3.8325066566467285, 2},
+                                                  {10.0541945, 0x1p-149, VmWarnUnderflow},
+                                                  {10.0541954, 0.0, VmWarnUnderflow}});
   expect_cases({"Erfc_64f"}, {
-      {26.543258454250978},
-      {26.543258454250982, accurate, VmWarnUnderflow},
-      {27.22601318359375, 0x1p-1074, VmWarnUnderflow},
-      {27.226017111108366, 0.0, VmWarnUnderflow},
-  });
+                                 {26.543258454250978},
+                                 {26.543258454250982, accurate, VmWarnUnderflow},
+                                 {27.22601318359375, 0x1p-1074, VmWarnUnderflow},
+                                 {27.226017111108366, 0.0, VmWarnUnderflow},
+                             });
 }
 
 TEST(special, Erfc_CallersModes) {
@@ -57,7 +64,8 @@ TEST(special, Erfc_CallersModes) {
 
 TEST(special, Erfc_Reports) {
   const std::vector<Values> x = {0.5, 27, inf, any_nan, -30, 1, 100, 2, 3, 27};
-  const std::vector<Reported> reports = {{1, VmWarnUnderflow}, {6, VmWarnUnderflow}, {9, VmWarnUnderflow}};
+  const std::vector<Reported> reports = {
+      {1, VmWarnUnderflow}, {6, VmWarnUnderflow}, {9, VmWarnUnderflow}};
   expect_reports({"Erfc_32f"}, x, reports, "ksErfc");
   expect_reports({"Erfc_64f"}, x, reports, "kdErfc");
 }

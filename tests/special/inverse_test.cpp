@@ -16,10 +16,12 @@ void expect_outside_domain(const std::string& function, const std::vector<double
 }
 
 TEST(special, ErfInv_SpecialValues) {
-  const std::vector<Case> cases = {{0.0, 0.0}, {-0.0, -0.0}, {1, inf, VmWarnPole}, {-1, -inf, VmWarnPole}};
+  const std::vector<Case> cases = {
+      {0.0, 0.0}, {-0.0, -0.0}, {1, inf, VmWarnPole}, {-1, -inf, VmWarnPole}};
   expect_cases({"ErfInv_32f", "ErfInv_64f"}, cases);
   expect_outside_domain("ErfInv", {1 + 0x1p-23, -1.5, inf, -inf});
-  expect_reports({"ErfInv_32f", "ErfInv_64f"}, {0.5, 1, 0.25, 2, -1}, {{1, VmWarnPole}, {3, VmWarnDomain}, {4, VmWarnPole}}, "");
+  expect_reports({"ErfInv_32f", "ErfInv_64f"}, {0.5, 1, 0.25, 2, -1},
+                 {{1, VmWarnPole}, {3, VmWarnDomain}, {4, VmWarnPole}}, "");
 }
 
 TEST(special, ErfInv_TinyArguments) {
@@ -27,11 +29,13 @@ TEST(special, ErfInv_TinyArguments) {
   expect_cases({"ErfInv_64f"}, {{-0x1p-1074, -0x1p-1074}, {1e-310, 8.8622692545277e-311}});
   expect_cases({"ErfInv_64f_A53", "ErfInv_64f_A50"}, {{1e-300, 8.86226925452758e-301}});
   // Rounding carries this result out of the subnormals.
-  expect_cases({"ErfInv_64f_A53", "ErfInv_64f_A50"}, {{2.5107269871883538e-308, 0x1p-1022}}, upward);
+  expect_cases({"ErfInv_64f_A53", "ErfInv_64f_A50"}, {{2.5107269871883538e-308, 0x1p-1022}},
+               upward);
 }
 
 TEST(special, ErfcInv_SpecialValues) {
-  const std::vector<Case> cases = {{1, -0.0}, {0.0, inf, VmWarnPole}, {-0.0, inf, VmWarnPole}, {2, -inf, VmWarnPole}};
+  const std::vector<Case> cases = {
+      {1, -0.0}, {0.0, inf, VmWarnPole}, {-0.0, inf, VmWarnPole}, {2, -inf, VmWarnPole}};
   expect_cases({"ErfcInv_32f", "ErfcInv_64f"}, cases);
   expect_outside_domain("ErfcInv", {2 + 0x1p-22, -0x1p-149, inf, -inf});
 
@@ -42,7 +46,8 @@ TEST(special, ErfcInv_SpecialValues) {
 }
 
 TEST(special, CdfNormInv_SpecialValues) {
-  const std::vector<Case> cases = {{0.5, 0.0}, {0.0, -inf, VmWarnPole}, {-0.0, -inf, VmWarnPole}, {1, inf, VmWarnPole}};
+  const std::vector<Case> cases = {
+      {0.5, 0.0}, {0.0, -inf, VmWarnPole}, {-0.0, -inf, VmWarnPole}, {1, inf, VmWarnPole}};
   expect_cases({"CdfNormInv_32f", "CdfNormInv_64f"}, cases);
   expect_outside_domain("CdfNormInv", {1 + 0x1p-23, -0x1p-149, inf, -inf});
 
