@@ -422,6 +422,58 @@ VmStatus zelsArg_64fc_A26(const Cplx64* src, Flt64* dst, int count);
 
 /* ---- Error functions and the normal distribution --------------------------------------------- */
 
+/* The error function. Does not warn. */
+VmStatus zelsErf_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsErf_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsErf_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsErf_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsErf_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsErf_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* 1 - erf(x), accurate however small it is. Underflow for a finite x whose result is subnormal or
+ * zero. */
+VmStatus zelsErfc_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsErfc_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsErfc_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsErfc_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsErfc_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsErfc_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* The standard normal distribution function. Underflow for a finite x whose result rounds to zero;
+ * a subnormal result does not warn. */
+VmStatus zelsCdfNorm_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsCdfNorm_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsCdfNorm_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsCdfNorm_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsCdfNorm_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsCdfNorm_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* The inverse of erf. Pole for x = -1 and 1; Domain, with a NaN, for |x| > 1. A subnormal result
+ * does not warn. */
+VmStatus zelsErfInv_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsErfInv_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsErfInv_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsErfInv_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsErfInv_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsErfInv_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* The inverse of erfc; -0 at 1. Pole for x = 0 and 2; Domain, with a NaN, outside [0, 2]. */
+VmStatus zelsErfcInv_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsErfcInv_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsErfcInv_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsErfcInv_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsErfcInv_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsErfcInv_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* The inverse of the standard normal distribution function. Pole for x = 0 and 1; Domain, with a
+ * NaN, outside [0, 1]. */
+VmStatus zelsCdfNormInv_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsCdfNormInv_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsCdfNormInv_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsCdfNormInv_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsCdfNormInv_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsCdfNormInv_64f_A26(const Flt64* src, Flt64* dst, int count);
+
 /* ---- Complex arithmetic ---------------------------------------------------------------------- */
 
 /* src1 + src2 and src1 - src2, each part correctly rounded in the caller's mode. Overflow for an
