@@ -224,13 +224,201 @@ VmStatus zelsAtanh_64f_A26(const Flt64* src, Flt64* dst, int count);
 
 /* ---- Reciprocals, square roots and magnitudes ------------------------------------------------ */
 
+/* 1/x. Pole for a zero; an overflow or underflow is silent. A24 and A53 are correctly rounded. */
+VmStatus zelsInv_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsInv_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsInv_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsInv_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsInv_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsInv_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* src1 / src2. Pole for a zero divisor, 0/0 included, except that NaN/0 warns only in A50 and A26
+ * and that infinity/0 is silent in A53. An overflow or underflow is silent. A24 and A53 are
+ * correctly rounded. */
+VmStatus zelsDiv_32f_A24(const Flt32* src1, const Flt32* src2, Flt32* dst, int count);
+VmStatus zelsDiv_32f_A21(const Flt32* src1, const Flt32* src2, Flt32* dst, int count);
+VmStatus zelsDiv_32f_A11(const Flt32* src1, const Flt32* src2, Flt32* dst, int count);
+VmStatus zelsDiv_64f_A53(const Flt64* src1, const Flt64* src2, Flt64* dst, int count);
+VmStatus zelsDiv_64f_A50(const Flt64* src1, const Flt64* src2, Flt64* dst, int count);
+VmStatus zelsDiv_64f_A26(const Flt64* src1, const Flt64* src2, Flt64* dst, int count);
+
+/* The square root. Domain for x < 0; the root of -0 is -0. */
+VmStatus zelsSqrt_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsSqrt_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsSqrt_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsSqrt_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsSqrt_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsSqrt_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* 1/sqrt(x). Pole for a zero, Domain for x < 0. In A24 a Domain may be reported after the Pole of a
+ * slightly later element. */
+VmStatus zelsInvSqrt_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsInvSqrt_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsInvSqrt_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsInvSqrt_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsInvSqrt_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsInvSqrt_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* x^(3/2). Domain for x < 0; an overflow or underflow is silent. -0 gives a zero of either sign. */
+VmStatus zelsPow3o2_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsPow3o2_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsPow3o2_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsPow3o2_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsPow3o2_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsPow3o2_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* sqrt(src1^2 + src2^2), without overflow or underflow on the way. An infinite operand gives
+ * infinity even beside a NaN. Never warns, not even when the result overflows. */
+VmStatus zelsHypot_32f_A24(const Flt32* src1, const Flt32* src2, Flt32* dst, int count);
+VmStatus zelsHypot_32f_A21(const Flt32* src1, const Flt32* src2, Flt32* dst, int count);
+VmStatus zelsHypot_32f_A11(const Flt32* src1, const Flt32* src2, Flt32* dst, int count);
+VmStatus zelsHypot_64f_A53(const Flt64* src1, const Flt64* src2, Flt64* dst, int count);
+VmStatus zelsHypot_64f_A50(const Flt64* src1, const Flt64* src2, Flt64* dst, int count);
+VmStatus zelsHypot_64f_A26(const Flt64* src1, const Flt64* src2, Flt64* dst, int count);
+
+/* The magnitude of a complex number, as Hypot of its parts. Never warns. */
+VmStatus zelsAbs_32fc_A24(const Cplx32* src, Flt32* dst, int count);
+VmStatus zelsAbs_32fc_A21(const Cplx32* src, Flt32* dst, int count);
+VmStatus zelsAbs_32fc_A11(const Cplx32* src, Flt32* dst, int count);
+VmStatus zelsAbs_64fc_A53(const Cplx64* src, Flt64* dst, int count);
+VmStatus zelsAbs_64fc_A50(const Cplx64* src, Flt64* dst, int count);
+VmStatus zelsAbs_64fc_A26(const Cplx64* src, Flt64* dst, int count);
+
 /* ---- Cube roots ------------------------------------------------------------------------------ */
+
+/* The real cube root, with the sign of x. Never warns. */
+VmStatus zelsCbrt_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsCbrt_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsCbrt_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsCbrt_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsCbrt_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsCbrt_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* 1/cbrt(x). Pole for a zero. */
+VmStatus zelsInvCbrt_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsInvCbrt_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsInvCbrt_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsInvCbrt_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsInvCbrt_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsInvCbrt_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* |x|^(2/3). Never warns. */
+VmStatus zelsPow2o3_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsPow2o3_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsPow2o3_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsPow2o3_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsPow2o3_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsPow2o3_64f_A26(const Flt64* src, Flt64* dst, int count);
 
 /* ---- General powers -------------------------------------------------------------------------- */
 
+/* src1^src2, with the special values of C's pow. Domain for a finite negative base with a finite
+ * exponent that is no integer, and for a zero base with a negative exponent. An overflow or
+ * underflow is silent. */
+VmStatus zelsPow_32f_A24(const Flt32* src1, const Flt32* src2, Flt32* dst, int count);
+VmStatus zelsPow_32f_A21(const Flt32* src1, const Flt32* src2, Flt32* dst, int count);
+VmStatus zelsPow_32f_A11(const Flt32* src1, const Flt32* src2, Flt32* dst, int count);
+VmStatus zelsPow_64f_A53(const Flt64* src1, const Flt64* src2, Flt64* dst, int count);
+VmStatus zelsPow_64f_A50(const Flt64* src1, const Flt64* src2, Flt64* dst, int count);
+VmStatus zelsPow_64f_A26(const Flt64* src1, const Flt64* src2, Flt64* dst, int count);
+
+/* x^value, with the special values and warnings of Pow. */
+VmStatus zelsPowx_32f_A24(const Flt32* src, Flt32 value, Flt32* dst, int count);
+VmStatus zelsPowx_32f_A21(const Flt32* src, Flt32 value, Flt32* dst, int count);
+VmStatus zelsPowx_32f_A11(const Flt32* src, Flt32 value, Flt32* dst, int count);
+VmStatus zelsPowx_64f_A53(const Flt64* src, Flt64 value, Flt64* dst, int count);
+VmStatus zelsPowx_64f_A50(const Flt64* src, Flt64 value, Flt64* dst, int count);
+VmStatus zelsPowx_64f_A26(const Flt64* src, Flt64 value, Flt64* dst, int count);
+
 /* ---- Trigonometric functions ----------------------------------------------------------------- */
 
+/* Angles are in radians, and may be of any size. An infinity gives a NaN and, except in CIS, the
+ * warning Domain. */
+
+/* sin x */
+VmStatus zelsSin_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsSin_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsSin_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsSin_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsSin_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsSin_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* cos x. A11 gives 0.9998483 at zero, not 1. */
+VmStatus zelsCos_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsCos_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsCos_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsCos_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsCos_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsCos_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* sin x into dst1 and cos x into dst2. */
+VmStatus zelsSinCos_32f_A24(const Flt32* src, Flt32* dst1, Flt32* dst2, int count);
+VmStatus zelsSinCos_32f_A21(const Flt32* src, Flt32* dst1, Flt32* dst2, int count);
+VmStatus zelsSinCos_32f_A11(const Flt32* src, Flt32* dst1, Flt32* dst2, int count);
+VmStatus zelsSinCos_64f_A53(const Flt64* src, Flt64* dst1, Flt64* dst2, int count);
+VmStatus zelsSinCos_64f_A50(const Flt64* src, Flt64* dst1, Flt64* dst2, int count);
+VmStatus zelsSinCos_64f_A26(const Flt64* src, Flt64* dst1, Flt64* dst2, int count);
+
+/* tan x */
+VmStatus zelsTan_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsTan_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsTan_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsTan_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsTan_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsTan_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* cos x + i sin x, for a real x. An infinity gives NaNs without a warning. */
+VmStatus zelsCIS_32fc_A24(const Flt32* src, Cplx32* dst, int count);
+VmStatus zelsCIS_32fc_A21(const Flt32* src, Cplx32* dst, int count);
+VmStatus zelsCIS_32fc_A11(const Flt32* src, Cplx32* dst, int count);
+VmStatus zelsCIS_64fc_A53(const Flt64* src, Cplx64* dst, int count);
+VmStatus zelsCIS_64fc_A50(const Flt64* src, Cplx64* dst, int count);
+VmStatus zelsCIS_64fc_A26(const Flt64* src, Cplx64* dst, int count);
+
 /* ---- Inverse trigonometric functions --------------------------------------------------------- */
+
+/* Results are in radians. A NaN gives a NaN without a warning. */
+
+/* asin x, in [-pi/2, pi/2]. Domain for |x| > 1, which gives a NaN. */
+VmStatus zelsAsin_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsAsin_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsAsin_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsAsin_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsAsin_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsAsin_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* acos x, in [0, pi]. Domain for |x| > 1, which gives a NaN. */
+VmStatus zelsAcos_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsAcos_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsAcos_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsAcos_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsAcos_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsAcos_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* atan x, in [-pi/2, pi/2]. Never warns. */
+VmStatus zelsAtan_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsAtan_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsAtan_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsAtan_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsAtan_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsAtan_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* The angle of the point (x, y), in [-pi, pi], with y from src1 and x from src2. Zeros and
+ * infinities give what C's atan2 gives. Never warns, not even at the origin or on underflow. */
+VmStatus zelsAtan2_32f_A24(const Flt32* src1, const Flt32* src2, Flt32* dst, int count);
+VmStatus zelsAtan2_32f_A21(const Flt32* src1, const Flt32* src2, Flt32* dst, int count);
+VmStatus zelsAtan2_32f_A11(const Flt32* src1, const Flt32* src2, Flt32* dst, int count);
+VmStatus zelsAtan2_64f_A53(const Flt64* src1, const Flt64* src2, Flt64* dst, int count);
+VmStatus zelsAtan2_64f_A50(const Flt64* src1, const Flt64* src2, Flt64* dst, int count);
+VmStatus zelsAtan2_64f_A26(const Flt64* src1, const Flt64* src2, Flt64* dst, int count);
+
+/* The argument of z, which is Atan2 of its imaginary and real parts. Never warns. */
+VmStatus zelsArg_32fc_A24(const Cplx32* src, Flt32* dst, int count);
+VmStatus zelsArg_32fc_A21(const Cplx32* src, Flt32* dst, int count);
+VmStatus zelsArg_32fc_A11(const Cplx32* src, Flt32* dst, int count);
+VmStatus zelsArg_64fc_A53(const Cplx64* src, Flt64* dst, int count);
+VmStatus zelsArg_64fc_A50(const Cplx64* src, Flt64* dst, int count);
+VmStatus zelsArg_64fc_A26(const Cplx64* src, Flt64* dst, int count);
 
 /* ---- Error functions and the normal distribution --------------------------------------------- */
 
