@@ -15,8 +15,8 @@ template <class T>
 inline constexpr T least_tabled = 1 / power_of_two<T>(Format<T>::fraction_bits + 1);
 
 // The two maps from an argument to m and y. One of these is rounded in each, and high accuracy
-// recovers the loss: m_less(head) is the true m - head, and true_offset(r) the offset of the true
-// y.
+// recovers the loss: m_less(head) is the true m - head, and true_offset(r) is the true y's offset
+// within its piece.
 template <Vector V>
 struct ErfArgument {
   V m;
@@ -41,7 +41,7 @@ struct ErfcArgument {
   V true_offset(V r) const { return r; }
 };
 
-// One of those, and the table rows of its y.
+// Either argument, and the table rows of its y.
 template <class Argument>
 struct Placed {
   Argument x;
