@@ -19,8 +19,9 @@ inline constexpr T least_tabled = 1 / power_of_two<T>(Format<T>::fraction_bits +
 // within its piece.
 template <Vector V>
 struct ErfArgument {
-  V m;
-  V y = 1 - abs(m);
+  V m, y;
+
+  static ErfArgument of(V x) { return {x, 1 - abs(x)}; }
 
   V m_less(V head) const { return m - head; }
 
@@ -33,9 +34,9 @@ struct ErfArgument {
 
 template <Vector V>
 struct ErfcArgument {
-  V u;
-  V m = u - 1;
-  V y = min(u, 2 - u);
+  V u, m, y;
+
+  static ErfcArgument of(V x) { return {x, x - 1, min(x, 2 - x)}; }
 
   V m_less(V head) const { return u - (1 + head); }
   V true_offset(V r) const { return r; }

@@ -5,9 +5,9 @@
 
 namespace zelvm {
 
-// erfc(a) e^(a^2) on [0, 1/4) and on the quarter binades up to 28. A row is the piece's left end
-// and a polynomial in the offset from it, whose first two coefficients have a 20-bit head and a
-// tail.
+// erfc(a) e^(a^2) on [0, 1/4) and on the quarter binades up to 28. A row is the piece's left
+// end and a polynomial in the offset from it, whose first two coefficients have a 20-bit head and
+// a tail.
 alignas(64) inline constexpr Flt64 erfcx_pieces_ha[28][17] = {
     {0.0, 0x1.0000000000000p0, 0.0, -0x1.20dd800000000p0, 0x1.5f7ac925eb851p-21,
      0x1.fffffffffffffp-1, -0x1.812746b037959p-1, 0x1.fffffffff9ecfp-2, -0x1.341f6bbf17545p-2,

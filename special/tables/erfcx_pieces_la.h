@@ -5,8 +5,8 @@
 
 namespace zelvm {
 
-// erfc(a) e^(a^2) on [0, 1/4) and on the quarter binades up to 28. A row is the piece's left end
-// and a polynomial in the offset from it.
+// erfc(a) e^(a^2) on [0, 1/4) and on the quarter binades up to 28. A row is the piece's left
+// end and a polynomial in the offset from it.
 alignas(64) inline constexpr Flt64 erfcx_pieces_la[28][14] = {
     {0.0, 0x1.0000000000000p0, -0x1.20dd750429b6dp0, 0x1.fffffffffffe8p-1, -0x1.812746b036824p-1,
      0x1.ffffffff5ad57p-2, -0x1.341f6ba750ab7p-2, 0x1.555550e7ff169p-3, -0x1.6023687a569cbp-4,

@@ -65,7 +65,8 @@ def erf_rows(degree, target, heads=()):
 @table("special", F64)
 def erf_pieces_ha():
     """erf on [0, 1/8), on the quarter binades up to 6, and beyond. A row is the piece's origin and
-    a polynomial in the offset from it, whose first two coefficients have a 26-bit head and a tail."""
+    a polynomial in the offset from it, whose first two coefficients have a 26-bit head and a
+    tail."""
     return erf_rows(13, 2e-17, heads=(26, 26))
 
 
@@ -123,23 +124,23 @@ def erfcx_rows(degree, target, heads=()):
 
 @table("special", F64)
 def erfcx_pieces_ha():
-    """erfc(a) e^(a^2) on [0, 1/4) and on the quarter binades up to 28. A row is the piece's left end
-    and a polynomial in the offset from it, whose first two coefficients have a 20-bit head and a
-    tail."""
+    """erfc(a) e^(a^2) on [0, 1/4) and on the quarter binades up to 28. A row is the piece's left
+    end and a polynomial in the offset from it, whose first two coefficients have a 20-bit head and
+    a tail."""
     return erfcx_rows(13, 8e-18, heads=(20, 20))
 
 
 @table("special", F64)
 def erfcx_pieces_la():
-    """erfc(a) e^(a^2) on [0, 1/4) and on the quarter binades up to 28. A row is the piece's left end
-    and a polynomial in the offset from it."""
+    """erfc(a) e^(a^2) on [0, 1/4) and on the quarter binades up to 28. A row is the piece's left
+    end and a polynomial in the offset from it."""
     return erfcx_rows(12, 1.6e-16)
 
 
 @table("special", F64)
 def erfcx_pieces_f32_ha():
-    """erfc(a) e^(a^2) on [0, 1/4) and on the quarter binades up to 12. A row is the piece's left end
-    and a polynomial in the offset from it."""
+    """erfc(a) e^(a^2) on [0, 1/4) and on the quarter binades up to 12. A row is the piece's left
+    end and a polynomial in the offset from it."""
     yield [0, 0.9999999995588907, -1.1283789930172006, 0.9999888977184643, -0.7519854042007427,
            0.4968991641778856, -0.2820735080751215, 0.10736701048921128]
     for low, high in pieces(0.25, 12, 4):
