@@ -31,13 +31,13 @@ def split(coefficients, element, heads):
     return [part for pair in pairs for part in pair] + [*map(element, coefficients[len(heads):])]
 
 
-def fitted(f, low, high, degree, target, element=F64, heads=()):
-    """A row of coefficients for f on [low, high], whose relative error is at most `target`."""
+def fitted(f, low, high, degree, target, element=F64, heads=(), **options):
+    """A row of coefficients for f on [low, high], whose error is at most `target`."""
 
     def rounding(k, c):
         return sum(split([c], element, heads[k:k + 1]))
 
-    return split(Fit(f, low, high, degree).rounded(rounding, target), element, heads)
+    return split(Fit(f, low, high, degree, **options).rounded(rounding, target), element, heads)
 
 
 def fitted_about(origin, f, low, high, *form, **options):
@@ -114,12 +114,13 @@ def erfcx(a):
 
 
 def erfcx_rows(degree, target, heads=()):
-    # The first piece is 1 + a p(a), so that erfc(0) is exact.
-    slope = fitted(lambda a: (erfcx(a) - 1) / a if a else -ERF_SLOPE, 0, 0.25, degree - 1, target,
-                   heads=heads[1:])
-    yield [0, *split([mpfr(1)], F64, heads[:1]), *slope]
-    for low, high in pieces(0.25, 28, 4):
-        yield fitted_about(low, erfcx, low, high, degree, target, heads=heads)
+    """Each row is c + t p(t), with c the rounded value at t = 0. So erfc(0) is exact, and p takes
+    up the rounding error of c everywhere but in a sliver at the left end."""
+    for low, high in [(mpfr(0), mpfr(0.25)), *pieces(0.25, 28, 4)]:
+        c = split([erfcx(low)], F64, heads[:1])
+        slope = fitted(lambda t: (erfcx(low + t) - sum(c)) / t, (high - low) / 256, high - low,
+                       degree - 1, target, heads=heads[1:], weight=lambda t, p: t / (c[0] + t * p))
+        yield [low, *c, *slope]
 
 
 @table("special", F64)
@@ -127,14 +128,14 @@ def erfcx_pieces_ha():
     """erfc(a) e^(a^2) on [0, 1/4) and on the quarter binades up to 28. A row is the piece's left
     end and a polynomial in the offset from it, whose first two coefficients have a 20-bit head and
     a tail."""
-    return erfcx_rows(13, 8e-18, heads=(20, 20))
+    return erfcx_rows(13, 6e-18, heads=(20, 20))
 
 
 @table("special", F64)
 def erfcx_pieces_la():
     """erfc(a) e^(a^2) on [0, 1/4) and on the quarter binades up to 28. A row is the piece's left
     end and a polynomial in the offset from it."""
-    return erfcx_rows(12, 1.6e-16)
+    return erfcx_rows(12, 1e-16)
 
 
 @table("special", F64)
