@@ -137,6 +137,91 @@ VmStatus zelsExp_64f_A53(const Flt64* src, Flt64* dst, int count);
 VmStatus zelsExp_64f_A50(const Flt64* src, Flt64* dst, int count);
 VmStatus zelsExp_64f_A26(const Flt64* src, Flt64* dst, int count);
 
+/* e^x - 1, accurate near zero. Overflow for a finite x whose result is infinite; a subnormal result
+ * is x itself and raises no warning. */
+VmStatus zelsExpm1_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsExpm1_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsExpm1_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsExpm1_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsExpm1_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsExpm1_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* The natural logarithm. Pole for a zero of either sign (the result is -infinity); Domain for a
+ * negative x (NaN). */
+VmStatus zelsLn_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsLn_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsLn_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsLn_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsLn_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsLn_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* The decimal logarithm, with the warnings of Ln. */
+VmStatus zelsLog10_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsLog10_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsLog10_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsLog10_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsLog10_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsLog10_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* ln(1 + x), accurate near zero. Pole for -1 (the result is -infinity); Domain below it (NaN). A
+ * subnormal result raises no warning. */
+VmStatus zelsLog1p_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsLog1p_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsLog1p_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsLog1p_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsLog1p_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsLog1p_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* The hyperbolic sine. Overflow for a finite x whose result is infinite; a subnormal result raises
+ * no warning. */
+VmStatus zelsSinh_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsSinh_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsSinh_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsSinh_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsSinh_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsSinh_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* The hyperbolic cosine. Overflow for a finite x whose result is infinite. */
+VmStatus zelsCosh_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsCosh_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsCosh_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsCosh_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsCosh_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsCosh_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* The hyperbolic tangent. No warnings, even for a subnormal result. */
+VmStatus zelsTanh_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsTanh_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsTanh_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsTanh_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsTanh_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsTanh_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* The inverse hyperbolic sine. No warnings, even for a subnormal result. */
+VmStatus zelsAsinh_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsAsinh_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsAsinh_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsAsinh_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsAsinh_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsAsinh_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* The inverse hyperbolic cosine, which is never negative. Domain for x < 1 (the result is NaN). */
+VmStatus zelsAcosh_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsAcosh_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsAcosh_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsAcosh_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsAcosh_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsAcosh_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* The inverse hyperbolic tangent. Pole for 1 and -1 (the result is infinite); Domain beyond them
+ * (NaN). A call that has both may return either. A subnormal result raises no warning. */
+VmStatus zelsAtanh_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsAtanh_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsAtanh_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsAtanh_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsAtanh_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsAtanh_64f_A26(const Flt64* src, Flt64* dst, int count);
+
 /* ---- Reciprocals, square roots and magnitudes ------------------------------------------------ */
 
 /* 1/x. Pole for a zero; an overflow or underflow is silent. A24 and A53 are correctly rounded. */
@@ -247,7 +332,93 @@ VmStatus zelsPowx_64f_A26(const Flt64* src, Flt64 value, Flt64* dst, int count);
 
 /* ---- Trigonometric functions ----------------------------------------------------------------- */
 
+/* Angles are in radians, and may be of any size. An infinity gives a NaN and, except in CIS, the
+ * warning Domain. */
+
+/* sin x */
+VmStatus zelsSin_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsSin_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsSin_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsSin_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsSin_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsSin_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* cos x. A11 gives 0.9998483 at zero, not 1. */
+VmStatus zelsCos_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsCos_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsCos_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsCos_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsCos_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsCos_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* sin x into dst1 and cos x into dst2. */
+VmStatus zelsSinCos_32f_A24(const Flt32* src, Flt32* dst1, Flt32* dst2, int count);
+VmStatus zelsSinCos_32f_A21(const Flt32* src, Flt32* dst1, Flt32* dst2, int count);
+VmStatus zelsSinCos_32f_A11(const Flt32* src, Flt32* dst1, Flt32* dst2, int count);
+VmStatus zelsSinCos_64f_A53(const Flt64* src, Flt64* dst1, Flt64* dst2, int count);
+VmStatus zelsSinCos_64f_A50(const Flt64* src, Flt64* dst1, Flt64* dst2, int count);
+VmStatus zelsSinCos_64f_A26(const Flt64* src, Flt64* dst1, Flt64* dst2, int count);
+
+/* tan x */
+VmStatus zelsTan_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsTan_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsTan_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsTan_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsTan_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsTan_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* cos x + i sin x, for a real x. An infinity gives NaNs without a warning. */
+VmStatus zelsCIS_32fc_A24(const Flt32* src, Cplx32* dst, int count);
+VmStatus zelsCIS_32fc_A21(const Flt32* src, Cplx32* dst, int count);
+VmStatus zelsCIS_32fc_A11(const Flt32* src, Cplx32* dst, int count);
+VmStatus zelsCIS_64fc_A53(const Flt64* src, Cplx64* dst, int count);
+VmStatus zelsCIS_64fc_A50(const Flt64* src, Cplx64* dst, int count);
+VmStatus zelsCIS_64fc_A26(const Flt64* src, Cplx64* dst, int count);
+
 /* ---- Inverse trigonometric functions --------------------------------------------------------- */
+
+/* Results are in radians. A NaN gives a NaN without a warning. */
+
+/* asin x, in [-pi/2, pi/2]. Domain for |x| > 1, which gives a NaN. */
+VmStatus zelsAsin_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsAsin_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsAsin_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsAsin_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsAsin_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsAsin_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* acos x, in [0, pi]. Domain for |x| > 1, which gives a NaN. */
+VmStatus zelsAcos_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsAcos_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsAcos_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsAcos_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsAcos_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsAcos_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* atan x, in [-pi/2, pi/2]. Never warns. */
+VmStatus zelsAtan_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsAtan_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsAtan_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsAtan_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsAtan_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsAtan_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* The angle of the point (x, y), in [-pi, pi], with y from src1 and x from src2. Zeros and
+ * infinities give what C's atan2 gives. Never warns, not even at the origin or on underflow. */
+VmStatus zelsAtan2_32f_A24(const Flt32* src1, const Flt32* src2, Flt32* dst, int count);
+VmStatus zelsAtan2_32f_A21(const Flt32* src1, const Flt32* src2, Flt32* dst, int count);
+VmStatus zelsAtan2_32f_A11(const Flt32* src1, const Flt32* src2, Flt32* dst, int count);
+VmStatus zelsAtan2_64f_A53(const Flt64* src1, const Flt64* src2, Flt64* dst, int count);
+VmStatus zelsAtan2_64f_A50(const Flt64* src1, const Flt64* src2, Flt64* dst, int count);
+VmStatus zelsAtan2_64f_A26(const Flt64* src1, const Flt64* src2, Flt64* dst, int count);
+
+/* The argument of z, which is Atan2 of its imaginary and real parts. Never warns. */
+VmStatus zelsArg_32fc_A24(const Cplx32* src, Flt32* dst, int count);
+VmStatus zelsArg_32fc_A21(const Cplx32* src, Flt32* dst, int count);
+VmStatus zelsArg_32fc_A11(const Cplx32* src, Flt32* dst, int count);
+VmStatus zelsArg_64fc_A53(const Cplx64* src, Flt64* dst, int count);
+VmStatus zelsArg_64fc_A50(const Cplx64* src, Flt64* dst, int count);
+VmStatus zelsArg_64fc_A26(const Cplx64* src, Flt64* dst, int count);
 
 /* ---- Error functions and the normal distribution --------------------------------------------- */
 

@@ -154,6 +154,13 @@ F32x4 in_double(F formula, V... x) {
   return narrow(formula(widen(x)[0]...), formula(widen(x)[1]...));
 }
 
+template <class F, std::same_as<Complex<F32x4>>... Z>
+Complex<F32x4> in_double(F formula, Z... z) {
+  Complex<F64x2> low = formula(Complex<F64x2>{widen(z.re)[0], widen(z.im)[0]}...);
+  Complex<F64x2> high = formula(Complex<F64x2>{widen(z.re)[1], widen(z.im)[1]}...);
+  return {narrow(low.re, high.re), narrow(low.im, high.im)};
+}
+
 inline F32x4 to_f32x4(I32x4 n) { return _mm_cvtepi32_ps(as<__m128i>(n)); }
 
 // Lanes 0 and 1 of n.
