@@ -38,7 +38,9 @@ struct Asinh {
   static F32x4 fast(const Pair<F32x4>& prepared) {
     const auto [x, w] = prepared;
     const F32x4 a = abs(x);
-    return or_sign(select(a <= Scheme::series_bound, odd_series(a, Scheme::series), Scheme::log(reduce_log(w))), sign_of(x));
+    return or_sign(select(a <= Scheme::series_bound, odd_series(a, Scheme::series),
+                          Scheme::log(reduce_log(w))),
+                   sign_of(x));
   }
 
   static Flt32 special(Flt32 x) {
@@ -69,7 +71,6 @@ struct RoughScheme {
 struct EnhancedPerformance : Asinh<RoughScheme> {
   // Rounded upward, 1 + a^2 would be infinite at the bound.
   static constexpr Guard guard = Guard::MaskAll | Guard::RoundToNearest;
-
 };
 
 }  // namespace

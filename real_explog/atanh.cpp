@@ -76,7 +76,9 @@ struct SingleLowAccuracy : SeriesToOneHalf<Flt32> {
 
   static F32x4 by_series(F32x4 a) { return odd_series(a, series); }
 
-  static F32x4 by_logarithm(F32x4 a) { return 0.5F * la_log_poly_f32(reduce_log((1 + a) / (1 - a))); }
+  static F32x4 by_logarithm(F32x4 a) {
+    return 0.5F * la_log_poly_f32(reduce_log((1 + a) / (1 - a)));
+  }
 };
 
 struct SingleEnhancedPerformance : SeriesToOneHalf<Flt32> {
