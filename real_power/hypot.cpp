@@ -108,28 +108,19 @@ struct Double {
   }
 };
 
-// A Scheme's window holds the operands that `fast` takes whatever their partner in it.
-template <class Scheme, class T = typename Scheme::T>
-T hypot_scalar(T a, T b) {
-  if (Scheme::in_window(a) && Scheme::in_window(b)) return by_vector_formula<Scheme>(a, b);
-  if (is_infinite(a) || is_infinite(b)) return infinity<T>;
-  if (is_nan(a) || is_nan(b)) return Scheme::nan_result(is_nan(b) ? b : a);
-  if (is_zero(a) || is_zero(b)) return abs(is_zero(a) ? b : a);
-  return Scheme::extreme(a, b);
-}
-
 template <class Scheme, class T = typename Scheme::T>
 struct Hypot : Scheme {
   static constexpr int block = 2 * lane_count<Lanes<T>>;
   static constexpr Tail tail = Tail::Special;
 
-  static T special(T a, T b) { return hypot_scalar<Scheme>(a, b); }
-};
-
-template <class Scheme, class T = typename Scheme::T>
-struct Abs : Hypot<Scheme> {
-  static auto prepare(Complex<Lanes<T>> z) { return Scheme::prepare(z.im, z.re); }
-  static T special(Cplx<T> z) { return hypot_scalar<Scheme>(z.im, z.re); }
+  // Any two operands from the scheme's window have a sum of squares in the fast range.
+  static T special(T a, T b) {
+    if (Scheme::in_window(a) && Scheme::in_window(b)) return by_vector_formula<Scheme>(a, b);
+    if (is_infinite(a) || is_infinite(b)) return infinity<T>;
+    if (is_nan(a) || is_nan(b)) return Scheme::nan_result(is_nan(b) ? b : a);
+    if (is_zero(a) || is_zero(b)) return abs(is_zero(a) ? b : a);
+    return Scheme::extreme(a, b);
+  }
 };
 
 }  // namespace
@@ -147,11 +138,11 @@ VmStatus own_zels_dHypot_Q5HAynn(const Flt64* src1, const Flt64* src2, Flt64* ds
 }
 
 VmStatus own_zels_cAbs_Q5HAynn(const Cplx32* src, Flt32* dst, int count) {
-  return by_blocks<Abs<Single>>(src, dst, count);
+  return by_blocks<Hypot<Single>>(imaginary_parts(src), real_parts(src), dst, count);
 }
 
 VmStatus own_zels_zAbs_Q5HAynn(const Cplx64* src, Flt64* dst, int count) {
-  return by_blocks<Abs<Double>>(src, dst, count);
+  return by_blocks<Hypot<Double>>(imaginary_parts(src), real_parts(src), dst, count);
 }
 
 }  // namespace zelvm

@@ -52,7 +52,7 @@ struct Pow {
 
   static Mask in_fast_range(F64x2 x, F64x2 y) { return is_positive_normal(x) & (y != 0); }
 
-  // This rough test of the product spares most failing blocks the second stage.
+  // A rough test of the product, so that this stage seldom runs on past a block that will fail.
   static Gated<Factors> prepare(F64x2 x, F64x2 y) {
     HeadTail<F64x2> log = Scheme::log2(x, 0);
     return {{log, y}, abs(log.head * y) < infinite_from};
