@@ -60,7 +60,8 @@ U32x4 words(V a, V b) {
 }
 
 struct Pow {
-  static constexpr Guard guard = Guard::MaskAllExt53;
+  // Just below x = 1, directed rounding would cost `wide_power` a last place of ln2, times y.
+  static constexpr Guard guard = Guard::MaskAllExt53 | Guard::RoundToNearest;
   static constexpr int block = 8;
   static constexpr char report_name[] = "ksPow";
 
