@@ -3,7 +3,7 @@
 #pragma once
 
 #include "complex_elem/ext/series.h"
-#include "complex_elem/ext/tables/sqrtl_seeds.h"
+#include "numeric/tables/sqrtl_seeds.h"
 
 namespace zelvm::ext {
 
