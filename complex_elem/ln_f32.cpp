@@ -46,8 +46,15 @@ struct Kernel : Ln<Flt32, Class> {
     return all(near) ? Class::ln1p(d) : select(near, Class::ln1p(d), Class::ln(s));
   }
 
-  static Complex<F32x4> fast(Complex<F32x4> z) {
-    return {ln_of_square(z) * 0.5F, Class::argument(z)};
+  struct Halfway {
+    Complex<F32x4> z;
+    typename Class::Reduced angle;
+  };
+
+  static Halfway prepare(Complex<F32x4> z) { return {z, Class::reduce(abs(z.re), abs(z.im))}; }
+
+  static Complex<F32x4> fast(const Halfway& h) {
+    return {ln_of_square(h.z) * 0.5F, Class::argument(h.z, h.angle)};
   }
 };
 
@@ -107,13 +114,21 @@ struct HighAccuracy : Tabled {
     return {narrow(q[0].head, q[1].head), narrow(q[0].tail, q[1].tail)};
   }
 
-  static F32x4 argument(Complex<F32x4> z) {
-    const F32x4 x = abs(z.re), y = abs(z.im);
+  struct Reduced {
+    HeadTail<F32x4> base, q;
+  };
+
+  static Reduced reduce(F32x4 x, F32x4 y) {
     // A true comparison is -1.
     const I32x4 sector =
         -((y >= slopes[0] * x) + (y >= slopes[1] * x) + (y >= slopes[2] * x) + (y > slopes[3] * x));
     const auto [a, b, head, tail] = gather(sectors, sector);
-    const auto [q, q_tail] = divide(a * y - b * x, a * x + b * y);
+    return {{head, tail}, divide(a * y - b * x, a * x + b * y)};
+  }
+
+  static F32x4 argument(Complex<F32x4> z, const Reduced& angle) {
+    const auto [head, tail] = angle.base;
+    const auto [q, q_tail] = angle.q;
     const F32x4 small = (tail + q_tail) - only_where(is_negative(z.re), broadcast(pi.tail));
     return in_quadrant_of(z, ((small + atan_rest(q, atan_series)) + q) + head, pi.head);
   }
@@ -134,8 +149,11 @@ struct LowAccuracy : Tabled {
 
   static F32x4 ln1p(Wide d) { return horner(narrowed(d), near_series) * narrowed(d); }
 
-  static F32x4 argument(Complex<F32x4> z) {
-    return argument_by_octants(z, std::divides<>(), atan_series);
+  using Reduced = Octant<F32x4>;
+  static Reduced reduce(F32x4 x, F32x4 y) { return octant_of(x, y, std::divides<>()); }
+
+  static F32x4 argument(Complex<F32x4> z, const Reduced& angle) {
+    return argument_in_octant(z, angle, atan_series);
   }
 };
 
@@ -164,7 +182,12 @@ struct EnhancedPerformance {
     return numerator * ((2 - denominator * r) * r);
   }
 
-  static F32x4 argument(Complex<F32x4> z) { return argument_by_octants(z, divide, atan_series); }
+  using Reduced = Octant<F32x4>;
+  static Reduced reduce(F32x4 x, F32x4 y) { return octant_of(x, y, divide); }
+
+  static F32x4 argument(Complex<F32x4> z, const Reduced& angle) {
+    return argument_in_octant(z, angle, atan_series);
+  }
 };
 
 }  // namespace

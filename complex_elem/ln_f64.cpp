@@ -66,8 +66,8 @@ struct Kernel : Ln<Flt64, Class> {
   static Mask in_fast_range(Complex<F64x2> z) { return both_parts_within(z, 0x1p-500, 0x1p500); }
 
   static Gated<F64x2> ln_of_square(F64x2 large, F64x2 small) {
-    const Mask near = (large > near_above) & (large <= near_up_to) &
-                      (abs((large * large - 1) + small * small) <= near_band);
+    const Mask near = Mask{large > near_above} & Mask{large <= near_up_to} &
+                      Mask{abs((large * large - 1) + small * small) <= near_band};
     if (!any(near)) return {Class::ln(large, small), all_lanes};
 
     const auto [d, d_tail] = distance_from_circle(large, small);
@@ -76,10 +76,17 @@ struct Kernel : Ln<Flt64, Class> {
             ~near | (abs(d) >= least_distance)};
   }
 
-  static Gated<Complex<F64x2>> fast(Complex<F64x2> z) {
-    const F64x2 x = abs(z.re), y = abs(z.im);
+  struct Halfway {
+    Complex<F64x2> z;
+    typename Class::Reduced angle;
+  };
+
+  static Halfway prepare(Complex<F64x2> z) { return {z, Class::reduce(abs(z.re), abs(z.im))}; }
+
+  static Gated<Complex<F64x2>> fast(const Halfway& h) {
+    const F64x2 x = abs(h.z.re), y = abs(h.z.im);
     const auto [twice_re, valid] = ln_of_square(max(x, y), min(x, y));
-    return {{0.5 * twice_re, Class::argument(z)}, valid};
+    return {{0.5 * twice_re, Class::argument(h.z, h.angle)}, valid};
   }
 };
 
@@ -146,9 +153,13 @@ struct HighAccuracy {
             (r_tail * numerator.head + r_tail * numerator.tail) + r * numerator.tail};
   }
 
+  // The angle base + atan(q).
+  struct Reduced {
+    Wide base, q;
+  };
+
   // atan(y/x) = atan(b/a) + atan((a y - b x) / (a x + b y)), for the nearest of five slopes b/a.
-  static F64x2 argument(Complex<F64x2> z) {
-    const F64x2 abs_x = abs(z.re), abs_y = abs(z.im);
+  static Reduced reduce(F64x2 abs_x, F64x2 abs_y) {
     I32x4 sector = {};  // a true comparison is -1
     repeat<4>([&](int k) { sector -= as<I32x4>(slopes[k] * abs_x) < as<I32x4>(abs_y); });
     const auto [a, b, head, tail] = gather(zLn_HA_Sectors, as<U64x2>(sector) >> 32);
@@ -161,8 +172,12 @@ struct HighAccuracy {
     const Wide numerator = with_short_head<26>(Wide{difference, tails - (difference - heads)});
     const Wide denominator =
         with_short_head<26>(ordered_sum(a * x.head + b * y.head, a * x.tail + b * y.tail));
+    return {{head, tail}, divide(numerator, denominator)};
+  }
 
-    const auto [q, q_tail] = divide(numerator, denominator);
+  static F64x2 argument(Complex<F64x2> z, const Reduced& angle) {
+    const auto [head, tail] = angle.base;
+    const auto [q, q_tail] = angle.q;
     const F64x2 small = (q_tail + tail) - only_where(is_negative(z.re), broadcast(pi.tail));
     return in_quadrant_of(z, head + (q + (atan_rest(q_tail + q, atan_series) + small)), pi.head);
   }
@@ -199,7 +214,12 @@ struct EnhancedPerformance {
     return numerator * (r + ((e - 1) * e) * r);
   }
 
-  static F64x2 argument(Complex<F64x2> z) { return argument_by_octants(z, divide, atan_series); }
+  using Reduced = Octant<F64x2>;
+  static Reduced reduce(F64x2 x, F64x2 y) { return octant_of(x, y, divide); }
+
+  static F64x2 argument(Complex<F64x2> z, const Reduced& angle) {
+    return argument_in_octant(z, angle, atan_series);
+  }
 };
 
 }  // namespace

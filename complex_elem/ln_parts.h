@@ -38,17 +38,26 @@ V atan_rest(V q, const auto& series) {
   return (odd_terms(q4, series) * q4 + even_terms(q4, series) * q2) * q;
 }
 
-// arg z from the smaller part over the larger, as atan(y/x) or pi/2 + atan(-x/y). `series` is
-// atan(q) / q in powers of q^2, for |q| <= 1.
+// The angle base + atan(q) with |q| <= 1.
 template <class V>
-V argument_by_octants(Complex<V> z, auto divide, const auto& series) {
-  constexpr RealOf<V> pi = std::numbers::pi_v<RealOf<V>>;
-  const V x = abs(z.re), y = abs(z.im);
+struct Octant {
+  V base, q;
+};
+
+// For positive x and y: atan(y/x), or pi/2 + atan(-x/y).
+template <class V>
+Octant<V> octant_of(V x, V y, auto divide) {
   const Mask steep = y > x;
-  const V q = divide(select(steep, -x, y), max(x, y));
-  const V q2 = q * q, q4 = q2 * q2;
-  const V angle = (odd_terms(q4, series) * q2 + even_terms(q4, series)) * q;
-  return in_quadrant_of(z, angle + only_where(steep, splat<V>(pi / 2)), pi);
+  return {only_where(steep, splat<V>(std::numbers::pi_v<RealOf<V>> / 2)),
+          divide(select(steep, -x, y), max(x, y))};
+}
+
+// `series` is atan(q) / q in powers of q^2.
+template <class V>
+V argument_in_octant(Complex<V> z, Octant<V> angle, const auto& series) {
+  const V q2 = angle.q * angle.q, q4 = q2 * q2;
+  const V atan_q = (odd_terms(q4, series) * q2 + even_terms(q4, series)) * angle.q;
+  return in_quadrant_of(z, atan_q + angle.base, std::numbers::pi_v<RealOf<V>>);
 }
 
 }  // namespace zelvm
