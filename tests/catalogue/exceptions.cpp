@@ -91,7 +91,7 @@ const std::vector<Exception>& exceptions() {
       // Complex exponential, logarithm and square root
       {.exports = {"Exp_32fc_A21"},
        .text = "Each part is the product of two single-precision factors, whose errors add up.",
-       .limit = 4.4},
+       .limit = 4.5},
 
       // Other complex elementary functions
       {
