@@ -89,6 +89,9 @@ const std::vector<Exception>& exceptions() {
        .limit = INFINITY},
 
       // Complex exponential, logarithm and square root
+      {.exports = {"Exp_32fc_A21"},
+       .text = "Each part is the product of two single-precision factors, whose errors add up.",
+       .limit = 4.5},
 
       // Other complex elementary functions
       {
