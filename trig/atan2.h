@@ -10,9 +10,14 @@ namespace zelvm {
 
 template <class T>
 struct Atan2 {
-  using Real = T;
-
   static T special(T y, T x) { return static_cast<T>(x87_atan2(y, x)); }
+};
+
+// r = angle + atan t
+template <Vector V>
+struct ReducedPoint {
+  HeadTail<V> t, angle;
+  V y, x;
 };
 
 template <Vector V>
@@ -29,22 +34,9 @@ Mask slope_above(V y, V x) {
   return high_words(abs(x)) - high_words(abs(y)) <= binades * binade;
 }
 
-// An Atan2 kernel applied to the parts of complex numbers. It has just the members that K has.
-template <class K>
-struct Arg : K {
-  template <class Same = K>
-  static auto in_fast_range(const auto& z) -> decltype(Same::in_fast_range(z.im, z.re)) {
-    return K::in_fast_range(z.im, z.re);
-  }
-
-  static auto fast(const auto& z) { return K::fast(z.im, z.re); }
-
-  template <class Same = K>
-  static auto fast_last(const auto& z) -> decltype(Same::fast_last(z.im, z.re)) {
-    return K::fast_last(z.im, z.re);
-  }
-
-  static auto special(Cplx<typename K::Real> z) { return K::special(z.im, z.re); }
-};
+template <class K, ComplexElement Z, class T>
+VmStatus arg_by_blocks(const Z* src, T* dst, int count) {
+  return by_blocks<K>(imaginary_parts(src), real_parts(src), dst, count);
+}
 
 }  // namespace zelvm

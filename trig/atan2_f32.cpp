@@ -33,35 +33,38 @@ struct HighAccuracy : Atan2<Flt32> {
   static constexpr int block = 8;
 
   static constexpr Flt32 bounds[] = {0.375F, 0x1.70a3d8p-1F, 1.75F, 2.6875F};
-  static constexpr CentreRow centres[] = {{0.5F, 0x1.dac67p-2F, 0x1.586edp-28F},
-                                          {1, 0x1.921fbp-1F, 0x1.5110bp-23F},
-                                          {2, 0x1.1b6e2p0F, -0x1.b451p-22F},
-                                          {1, 0x1.921fbp0F, 0x1.5110bp-22F}};
+  static constexpr Flt32 centres[][3] = {{0, 0, 0},
+                                         {0.5F, 0x1.dac67p-2F, 0x1.586edp-28F},
+                                         {1, 0x1.921fbp-1F, 0x1.5110bp-23F},
+                                         {2, 0x1.1b6e2p0F, -0x1.b451p-22F},
+                                         {1, 0x1.921fbp0F, 0x1.5110bp-22F}};
   static constexpr HeadTail<Flt32> half_turn = {0x1.921fcp1F, -0x1.5777a6p-20F};
   // (atan t - t) / t^3
   static constexpr Flt32 series[] = {-0x1.5554d8p-2F, 0x1.995476p-3F, -0x1.1e9c9cp-3F,
                                      0x1.5c2652p-4F};
 
-  static F32x4 angle(F32x4 y, F32x4 x) {
+  static Mask in_fast_range(F32x4 y, F32x4 x) { return slope_above<100>(y, x); }
+
+  static Gated<ReducedPoint<F32x4>> prepare(F32x4 y, F32x4 x) {
     const F32x4 ay = abs(y);
     const F32x4 ax = abs(x);
     const auto centre = centre_among(centres, {ay >= ax * bounds[0], ay >= ax * bounds[1],
                                                ay >= ax * bounds[2], ay > ax * bounds[3]});
     const auto [rise, run] = centre.reduce(ay, ax);
-    const auto [t, t_tail] = quotient(rise, run);
-
-    const F32x4 rest = in_two_chains_from_z(t * t, series) * t;
-    const F32x4 small =
-        (t_tail + centre.angle.tail) + only_where(is_negative(x), broadcast(-half_turn.tail));
-    return in_quadrant(((rest + small) + t) + centre.angle.head, y, x, half_turn.head);
+    return {{quotient(rise, run), centre.angle, y, x}, are_moderate(y, x)};
   }
 
-  static Mask in_fast_range(F32x4 y, F32x4 x) { return slope_above<100>(y, x); }
+  static F32x4 fast(const ReducedPoint<F32x4>& p) {
+    const F32x4 t = p.t.head;
+    const F32x4 rest = in_two_chains_from_z(t * t, series) * t;
+    const F32x4 small =
+        (p.t.tail + p.angle.tail) + only_where(is_negative(p.x), broadcast(-half_turn.tail));
+    return in_quadrant(((rest + small) + t) + p.angle.head, p.y, p.x, half_turn.head);
+  }
 
-  static Gated<F32x4> fast(F32x4 y, F32x4 x) { return {angle(y, x), are_moderate(y, x)}; }
-
+  // The last elements admit the lower bound itself.
   static Gated<F32x4> fast_last(F32x4 y, F32x4 x) {
-    return {angle(y, x), are_moderate(y, x, lower_bound)};
+    return {fast(prepare(y, x).value), are_moderate(y, x, lower_bound)};
   }
 };
 
@@ -142,15 +145,15 @@ VmStatus own_zels_sAtan2_Q5EPnnn(const Flt32* src1, const Flt32* src2, Flt32* ds
 }
 
 VmStatus own_zels_cArg_Q5HAynn(const Cplx32* src, Flt32* dst, int count) {
-  return by_blocks<Arg<HighAccuracy>>(src, dst, count);
+  return arg_by_blocks<HighAccuracy>(src, dst, count);
 }
 
 VmStatus own_zels_cArg_Q5LAynn(const Cplx32* src, Flt32* dst, int count) {
-  return by_blocks<Arg<LowAccuracy>>(src, dst, count);
+  return arg_by_blocks<LowAccuracy>(src, dst, count);
 }
 
 VmStatus own_zels_cArg_Q5EPnnn(const Cplx32* src, Flt32* dst, int count) {
-  return by_blocks<Arg<EnhancedPerformance>>(src, dst, count);
+  return arg_by_blocks<EnhancedPerformance>(src, dst, count);
 }
 
 }  // namespace zelvm

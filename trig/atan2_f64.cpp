@@ -56,21 +56,23 @@ struct HighAccuracy : Atan2<Flt64> {
     return is_moderate(y) & is_moderate(x) & slope_above<960>(y, x);
   }
 
-  static F64x2 fast(F64x2 y, F64x2 x) {
+  static ReducedPoint<F64x2> prepare(F64x2 y, F64x2 x) {
     // The centres have two bits at most, so their products with these halves are exact.
     const auto [y_head, y_tail] = split_by_cutting<26>(abs(y));
     const auto [x_head, x_tail] = split_by_cutting<26>(abs(x));
     const auto centre = nearest_centre(abs(y), abs(x));
     const auto heads = centre.reduce(y_head, x_head);
     const auto tails = centre.reduce(y_tail, x_tail);
-    const auto [t_head, t_tail] =
-        quotient(split_sum(heads.rise, tails.rise), split_sum(heads.run, tails.run));
+    const auto t = quotient(split_sum(heads.rise, tails.rise), split_sum(heads.run, tails.run));
+    return {t, centre.angle, y, x};
+  }
 
-    const F64x2 t = t_tail + t_head;
+  static F64x2 fast(const ReducedPoint<F64x2>& p) {
+    const F64x2 t = p.t.tail + p.t.head;
     const F64x2 rest = in_two_chains_from_z(t * t, series) * t;
     const F64x2 small =
-        (t_tail + centre.angle.tail) + only_where(is_negative(x), broadcast(-pi_tail));
-    return in_quadrant(((small + rest) + t_head) + centre.angle.head, y, x);
+        (p.t.tail + p.angle.tail) + only_where(is_negative(p.x), broadcast(-pi_tail));
+    return in_quadrant(((small + rest) + p.t.head) + p.angle.head, p.y, p.x);
   }
 };
 
@@ -131,13 +133,6 @@ struct LowAccuracy : Atan2<Flt64> {
   }
 };
 
-struct LowAccuracyArg : Arg<LowAccuracy> {
-  static Block fast_block(const std::array<Complex<F64x2>, 4>& z) {
-    return LowAccuracy::fast_block(generate<4>([&](int v) { return z[v].im; }),
-                                   generate<4>([&](int v) { return z[v].re; }));
-  }
-};
-
 }  // namespace
 
 VmStatus own_zels_dAtan2_Q5HAynn(const Flt64* src1, const Flt64* src2, Flt64* dst, int count) {
@@ -149,11 +144,11 @@ VmStatus own_zels_dAtan2_Q5LAynn(const Flt64* src1, const Flt64* src2, Flt64* ds
 }
 
 VmStatus own_zels_zArg_Q5HAynn(const Cplx64* src, Flt64* dst, int count) {
-  return by_blocks<Arg<HighAccuracy>>(src, dst, count);
+  return arg_by_blocks<HighAccuracy>(src, dst, count);
 }
 
 VmStatus own_zels_zArg_Q5LAynn(const Cplx64* src, Flt64* dst, int count) {
-  return by_blocks<LowAccuracyArg>(src, dst, count);
+  return arg_by_blocks<LowAccuracy>(src, dst, count);
 }
 
 }  // namespace zelvm

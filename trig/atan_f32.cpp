@@ -13,9 +13,10 @@ struct Atan {
 
 struct HighAccuracy : Atan {
   static constexpr Flt32 bounds[] = {0.4375F, 0x1.70a3d8p-1F, 0x1.251eb8p1F};
-  static constexpr CentreRow centres[] = {{0.53125F, 0x1.fp-2F, 0x1.03742ep-8F},
-                                          {1, 0x1.8p-1F, 0x1.21fb54p-5F},
-                                          {1, 0x1.9p0F, 0x1.0fdaa2p-7F}};
+  static constexpr Flt32 centres[][3] = {{0, 0, 0},
+                                         {0.53125F, 0x1.fp-2F, 0x1.03742ep-8F},
+                                         {1, 0x1.8p-1F, 0x1.21fb54p-5F},
+                                         {1, 0x1.9p0F, 0x1.0fdaa2p-7F}};
   // (atan t - t) / t^3
   static constexpr Flt32 series[] = {-0x1.555542p-2F, 0x1.998db8p-3F, -0x1.236ba4p-3F,
                                      0x1.adaf34p-4F, -0x1.dc9c22p-5F};
@@ -23,8 +24,7 @@ struct HighAccuracy : Atan {
   static F32x4 fast(F32x4 x) {
     const F32x4 a = abs(x);
     const auto centre = centre_among(centres, {a > bounds[0], a > bounds[1], a > bounds[2]});
-    const auto [rise, run] = centre.reduce(a, broadcast(1.0F));
-    const F32x4 t = rise / run;
+    const F32x4 t = centre.reduce(a);
     const F32x4 rest = (horner(t * t, series) * (t * t)) * t;
     return or_sign(((rest + centre.angle.tail) + t) + centre.angle.head, sign_of(x));
   }

@@ -12,10 +12,8 @@ struct Atan {
   static constexpr int block = 4;
 
   static F64x2 fast(F64x2 x) {
-    const F64x2 one = broadcast(1.0);
-    const auto centre = nearest_centre(abs(x), one);
-    const auto [rise, run] = centre.reduce(abs(x), one);
-    const F64x2 t = rise / run;
+    const auto centre = nearest_centre(abs(x), broadcast(1.0));
+    const F64x2 t = centre.reduce(abs(x));
     const F64x2 rest = in_two_chains_from_z(t * t, Scheme::series) * t;
     return or_sign(Scheme::sum(centre.angle, t, rest), sign_of(x));
   }

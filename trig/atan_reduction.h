@@ -6,7 +6,6 @@
 #pragma once
 
 #include "frame/loops.h"
-#include "numeric/gather.h"
 #include "numeric/x87.h"
 #include "trig/pi.h"
 #include "trig/series.h"
@@ -29,36 +28,32 @@ struct Centre {
   Slope<V> reduce(V y, V x) const {
     return {zero_where(infinite, y) - c * x, zero_where(infinite, x) + c * y};
   }
+
+  // t itself, where x is 1.
+  V reduce(V y) const {
+    const auto [rise, run] = reduce(y, splat<V>(1));
+    return rise / run;
+  }
 };
 
-// The double-precision centre of y/x, which leaves |t| at most about 7/16.
-inline Centre<F64x2> nearest_centre(F64x2 y, F64x2 x) {
-  const auto above = [&](Flt64 bound) { return high_words(y) > high_words(x * bound); };
-  const I32x4 infinite = above(2.4375);
-  // A comparison that holds is -1.
-  const I32x4 row = -(above(0.4375) + above(0.6875) + above(1.1875) + infinite);
-  const auto [c, head, tail] = gather(atan_centres, row);
-  return {infinite, c, {head, tail}};
+// The centre of each lane, from rows {c, head, tail}: the first row, and one more for each of the
+// ascending bounds that the lane has passed. Each mask turns the row before it into its own, which
+// is quicker than a lookup.
+template <class T, std::size_t N>
+Centre<Lanes<T>> centre_among(const T (&rows)[N][3], const std::array<Mask, N - 1>& passed) {
+  const auto [c, head, tail] = generate<3>([&](int column) {
+    const auto entry = [&](int row) { return broadcast(bits_of(rows[row][column])); };
+    auto bits = entry(0);
+    repeat<N - 1>([&](int k) { bits ^= only_where(passed[k], entry(k) ^ entry(k + 1)); });
+    return from_bits(bits);
+  });
+  return {passed.back(), c, {head, tail}};
 }
 
-struct CentreRow {
-  Flt32 c, head, tail;
-};
-
-// A single-precision centre. It is zero, or the last row whose bound the lane has passed. Bounds
-// ascend, so each one passed turns the row before it into its own.
-template <std::size_t N>
-Centre<F32x4> centre_among(const CentreRow (&rows)[N], const std::array<Mask, N>& passed) {
-  const auto column = [&](Flt32 CentreRow::*field) {
-    U32x4 bits = {};
-    repeat<N>([&](int k) {
-      const uint32_t before = k == 0 ? 0 : bits_of(rows[k - 1].*field);
-      bits ^= passed[k].bits & (before ^ bits_of(rows[k].*field));
-    });
-    return from_bits(bits);
-  };
-  return {
-      passed.back(), column(&CentreRow::c), {column(&CentreRow::head), column(&CentreRow::tail)}};
+// The double-precision centre for y/x, which leaves |t| at most about 7/16.
+inline Centre<F64x2> nearest_centre(F64x2 y, F64x2 x) {
+  const auto above = [&](Flt64 bound) { return high_words(y) > high_words(x * bound); };
+  return centre_among(atan_centres, {above(0.4375), above(0.6875), above(1.1875), above(2.4375)});
 }
 
 // With only the centres zero and infinity, |t| <= 1.

@@ -46,7 +46,7 @@ struct Cis : SinCos {
     return {sin_cos.second, sin_cos.first};
   }
 
-  static auto fast(V x) { return on_circle<Complex<V>>(SinCos::fast(x)); }
+  static auto fast(const auto& x) { return on_circle<Complex<V>>(SinCos::fast(x)); }
 
   template <class K = SinCos>
   static auto fast_last(V x) -> decltype(K::fast_last(x), Complex<V>{}) {
@@ -85,12 +85,22 @@ Pair<V> turned(BitsOf<V> k, V sine, V cosine) {
 
 // SinCos with no table. The Scheme has `half_pi_parts`, and the polynomials in r^2 for
 // sin r / r and cos r on |r| <= pi/4.
-template <class Scheme, Vector V>
-Pair<V> sin_cos_by_quadrant(V x) {
-  const auto [k, bits] = nearest_quadrant(x);
-  const V r = subtract_multiple(x, k, Scheme::half_pi_parts);
-  return turned(bits, horner(r * r, Scheme::sine) * r, horner(r * r, Scheme::cosine));
-}
+template <Vector V, class Scheme>
+struct SinCosByQuadrant {
+  struct Reduced {
+    V r;
+    BitsOf<V> k;
+  };
+
+  static Reduced prepare(V x) {
+    const auto [k, bits] = nearest_quadrant(x);
+    return {subtract_multiple(x, k, Scheme::half_pi_parts), bits};
+  }
+
+  static Pair<V> fast(const Reduced& x) {
+    return turned(x.k, horner(x.r * x.r, Scheme::sine) * x.r, horner(x.r * x.r, Scheme::cosine));
+  }
+};
 
 // The tangent of x, where |x| = r + k pi/2, from `quotient`, which is tan r for an even k and cot r
 // for an odd one.
@@ -99,11 +109,23 @@ V with_tangent_sign(V quotient, BitsOf<V> k, V x) {
   return xor_sign(quotient, xor_sign(sign_from_bit<0>(k), sign_of(x)));
 }
 
-// The same from tan r = p / q.
+// |x| = r + k pi/2
 template <Vector V>
-V tangent_from_ratio(V p, V q, BitsOf<V> k, V x) {
-  const auto [numerator, denominator] = exchanged_if_odd(k, p, q);
-  return with_tangent_sign(numerator / denominator, k, x);
+struct ReducedTangent {
+  V x, r;
+  BitsOf<V> k;
+
+  // tan x from tan r = p / q.
+  V from_ratio(V p, V q) const {
+    const auto [numerator, denominator] = exchanged_if_odd(k, p, q);
+    return with_tangent_sign(numerator / denominator, k, x);
+  }
+};
+
+template <Vector V, class List>
+ReducedTangent<V> reduce_tangent(V x, const List& half_pi_parts) {
+  const auto [k, bits] = nearest_quadrant(abs(x));
+  return {x, subtract_multiple(abs(x), k, half_pi_parts), bits};
 }
 
 }  // namespace zelvm

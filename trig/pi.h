@@ -26,11 +26,23 @@ inline constexpr Flt64 half_pi_in_4[] = {0x1.921fb4p0, 0x1.4442dp-24, 0x1.846988
 
 inline constexpr Flt64 inverse_pi_by_32 = 0x1.45f306dc9c883p3;
 
+template <class T, std::size_t N>
+consteval std::array<T, N> doubled(const T (&parts)[N]) {
+  return generate<N>([&](int i) { return 2 * parts[i]; });
+}
+
 // x - k (parts[0] + parts[1] + ...), the largest part first.
 template <class V, class List>
 V subtract_multiple(V x, V k, const List& parts) {
   repeat<length_of<List>>([&](int i) { x -= k * parts[i]; });
   return x;
+}
+
+// The same in double precision, as the two halves that `widen` makes.
+template <class List>
+std::array<F64x2, 2> subtract_multiple_in_double(F32x4 x, F32x4 k, const List& parts) {
+  return generate<2>(
+      [&](int half) { return subtract_multiple(widen(x)[half], widen(k)[half], parts); });
 }
 
 // The same for three parts, with what the second subtraction rounds away and the third part left in

@@ -59,8 +59,9 @@ Pair<Flt64> dSinCos(Flt64 x) {
   const auto [quadrant, y] = reduce_if_large(x, sine_large);
   const auto [n, bits] = round_by_shifter(y.head * inverse_pi_by_32);
   const auto r = subtract_multiple_with_tail(y.head, n, pi_by_32);
-  const SineTerms t = sine_terms(U64x2{0, quarter_turn} + (bits + quadrant * quarter_turn),
-                                 {broadcast(r.head), broadcast(r.tail + y.tail)});
+  const uint32_t j = static_cast<uint32_t>(bits) + quadrant * quarter_turn;
+  const SineTerms t =
+      sine_terms({j, j + quarter_turn}, {broadcast(r.head), broadcast(r.tail + y.tail)});
   const F64x2 both = t.leading + ((((t.odd + t.even) + t.second_error) + t.tails) + t.first_error);
   return {both[0], both[1]};
 }
@@ -73,7 +74,7 @@ Flt64 dTan(Flt64 x) {
   const auto [n, bits] = round_by_shifter(y.head * inverse_pi_by_32);
   const auto [r, r_tail] = subtract_multiple_with_tail(y.head, n, step_parts);
 
-  const auto j = static_cast<uint32_t>((bits + quadrant * quarter_turn) % (2 * quarter_turn));
+  const uint32_t j = (static_cast<uint32_t>(bits) + quadrant * quarter_turn) % (whole_turn / 2);
   const Flt64* row = dTanTab[j];
   const HeadTail<Flt64> c0 = {row[0], row[1]};
   const HeadTail<Flt64> c1 = {row[2], row[3]};

@@ -8,57 +8,79 @@
 namespace zelvm {
 namespace {
 
-// A scheme's `sine` is that of x + shift pi/32.
+// A scheme finds r = x - n pi/32, and from it both results. One that is not used costs nothing.
 struct HighAccuracy {
+  using Remainder = HeadTail<F64x2>;
+
   static constexpr Guard guard = Guard::MaskAllExt64 | Guard::RoundToNearest;
+  static constexpr Flt64 fast_bound = 90112;
 
-  static Mask in_fast_range(F64x2 x) { return abs(x) < 90112; }
+  static Remainder reduce(F64x2 x, F64x2 n) { return subtract_multiple_with_tail(x, n, pi_by_32); }
 
-  static F64x2 sine(F64x2 x, uint64_t shift) {
-    const auto [n, bits] = round_by_shifter(x * inverse_pi_by_32);
-    const SineTerms t = sine_terms(bits + shift, subtract_multiple_with_tail(x, n, pi_by_32));
+  static F64x2 sum(const SineTerms& t) {
     return ((((t.first_error + t.tails) + t.second_error) + t.odd) + t.even) + t.leading;
+  }
+
+  static Pair<F64x2> sin_cos(Rows<2> n, Remainder r) {
+    return {sum(sine_terms(n, r)), sum(sine_terms({n[0] + quarter_turn, n[1] + quarter_turn}, r))};
   }
 };
 
 struct EnhancedPerformance {
+  using Remainder = F64x2;
+
   static constexpr Guard guard = Guard::X87Ext53 | Guard::RoundToNearest;
+  static constexpr Flt64 fast_bound = 90112.0625;
 
-  static Mask in_fast_range(F64x2 x) { return abs(x) < 90112.0625; }
+  static Remainder reduce(F64x2 x, F64x2 n) { return subtract_multiple(x, n, pi_by_32); }
 
-  static F64x2 sine(F64x2 x, uint64_t shift) {
-    const auto [n, bits] = round_by_shifter(x * inverse_pi_by_32);
-    const auto [s, c] = gather(krodSinHATab, (bits + shift) % whole_turn);
-    const F64x2 r = subtract_multiple(x, n, pi_by_32);
+  static Pair<F64x2> sin_cos(Rows<2> n, Remainder r) {
+    const auto [s, c] = gather(krodSinHATab, sine_rows(n));
     const F64x2 sin_r = horner(r * r, 1.0, sine_taylor[0], sine_taylor[1]) * r;
     const F64x2 cos_r = horner(r * r, 1.0, cosine_taylor[0], cosine_taylor[1]);
-    return cos_r * s + sin_r * c;
+    return {cos_r * s + sin_r * c, cos_r * c - sin_r * s};
+  }
+};
+
+// These work on |x|, because the sums would lose the sign of a zero.
+template <class Scheme>
+struct ByTable {
+  static constexpr Guard guard = Scheme::guard;
+  static constexpr int block = 4;
+
+  struct Reduced {
+    U64x2 n;
+    typename Scheme::Remainder r;
+    F64x2 sign;
+  };
+
+  static Mask in_fast_range(F64x2 x) { return abs(x) < Scheme::fast_bound; }
+
+  static Reduced prepare(F64x2 x) {
+    const auto [n, bits] = round_by_shifter(abs(x) * inverse_pi_by_32);
+    return {bits, Scheme::reduce(abs(x), n), sign_of(x)};
+  }
+
+  static Pair<F64x2> fast(const Reduced& x) {
+    const auto [sin, cos] = Scheme::sin_cos(rows_of<2>(x.n), x.r);
+    return {xor_sign(sin, x.sign), cos};
   }
 };
 
 template <class Scheme>
-struct Sin : Scheme, Periodic<Flt64, dSin> {
-  static constexpr int block = 4;
+struct SinCos : ByTable<Scheme>, Periodic<Flt64, dSinCos> {};
 
-  static F64x2 fast(F64x2 x) { return xor_sign(Scheme::sine(abs(x), 0), sign_of(x)); }
+template <class Scheme>
+struct Sin : ByTable<Scheme>, Periodic<Flt64, dSin> {
+  static F64x2 fast(const auto& x) { return ByTable<Scheme>::fast(x).first; }
 };
 
 template <class Scheme>
-struct Cos : Scheme, Periodic<Flt64, dCos> {
-  static constexpr int block = 4;
-
-  static F64x2 fast(F64x2 x) { return Scheme::sine(x, quarter_turn); }
+struct Cos : ByTable<Scheme>, Periodic<Flt64, dCos> {
+  static F64x2 fast(const auto& x) { return ByTable<Scheme>::fast(x).second; }
 };
 
-template <class Scheme>
-struct SinCos : Scheme, Periodic<Flt64, dSinCos> {
-  static constexpr int block = 4;
-
-  // Both see |x|, so the reduction and the polynomials are computed only once.
-  static Pair<F64x2> fast(F64x2 x) { return {Sin<Scheme>::fast(x), Cos<Scheme>::fast(abs(x))}; }
-};
-
-struct LowAccuracySinCos : Periodic<Flt64, dSinCos> {
+struct LowAccuracySinCos : SinCosByQuadrant<F64x2, LowAccuracySinCos>, Periodic<Flt64, dSinCos> {
   static constexpr Guard guard = Guard::MaskAllExt53 | Guard::RoundToNearest;
   static constexpr int block = 4;
 
@@ -80,8 +102,6 @@ struct LowAccuracySinCos : Periodic<Flt64, dSinCos> {
                                      -0x1.8fae9be8838d4p-37};
 
   static Mask in_fast_range(F64x2 x) { return abs(x) < 128000.0625; }
-
-  static Pair<F64x2> fast(F64x2 x) { return sin_cos_by_quadrant<LowAccuracySinCos>(x); }
 };
 
 }  // namespace

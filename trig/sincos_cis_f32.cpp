@@ -24,43 +24,47 @@ struct HighAccuracy : SinCos {
 
   static F64x2 sine_excess(F64x2 r) { return horner(r * r, sine) * (r * r); }
 
-  static Pair<F32x4> both(F32x4 x, auto sin) {
-    const auto cos = [](F64x2 r) { return horner(r * r, cosine); };
+  struct Reduced {
+    std::array<F64x2, 2> r;
+    U32x4 k;
+  };
+
+  static Reduced prepare(F32x4 x) {
     const auto [k, bits] = nearest_quadrant(x);
-    const F64x2 low = subtract_multiple(widen(x)[0], widen(k)[0], half_pi_in_2);
-    const F64x2 high = subtract_multiple(widen(x)[1], widen(k)[1], half_pi_in_2);
-    return turned(bits, narrow(sin(low), sin(high)), narrow(cos(low), cos(high)));
+    return {subtract_multiple_in_double(x, k, half_pi_in_2), bits};
   }
 
-  static Pair<F32x4> fast(F32x4 x) {
+  static Pair<F32x4> both(const Reduced& x, auto sin) {
+    const auto cos = [](F64x2 r) { return horner(r * r, cosine); };
+    const auto [low, high] = x.r;
+    return turned(x.k, narrow(sin(low), sin(high)), narrow(cos(low), cos(high)));
+  }
+
+  static Pair<F32x4> fast(const Reduced& x) {
     return both(x, [](F64x2 r) { return (sine_excess(r) + 1) * r; });
   }
 
   // This sum would lose the sign of a zero.
   static Pair<F32x4> fast_last(F32x4 x) {
-    const auto [sin, cos] = both(abs(x), [](F64x2 r) { return sine_excess(r) * r + r; });
+    const auto [sin, cos] = both(prepare(abs(x)), [](F64x2 r) { return sine_excess(r) * r + r; });
     return {xor_sign(sin, sign_of(x)), cos};
   }
 };
 
-struct LowAccuracy : SinCos {
+struct LowAccuracy : SinCos, SinCosByQuadrant<F32x4, LowAccuracy> {
   static constexpr char report_name[] = "sSinCos_LA";
 
   static constexpr auto& half_pi_parts = half_pi_in_4_f32;
   static constexpr Flt32 sine[] = {1, -0x1.555546p-3F, 0x1.11073ap-7F, -0x1.9943ep-13F};
   static constexpr Flt32 cosine[] = {1, -0.5F, 0x1.55554ap-5F, -0x1.6c0c34p-10F, 0x1.99eb9cp-16F};
-
-  static Pair<F32x4> fast(F32x4 x) { return sin_cos_by_quadrant<LowAccuracy>(x); }
 };
 
-struct EnhancedPerformance : SinCos {
+struct EnhancedPerformance : SinCos, SinCosByQuadrant<F32x4, EnhancedPerformance> {
   static constexpr char report_name[] = "sSinCos_A11";
 
   static constexpr auto& half_pi_parts = half_pi_in_3_f32;
   static constexpr Flt32 sine[] = {1, -0x1.554428p-3F, 0x1.0b7e92p-7F};
   static constexpr Flt32 cosine[] = {1, -0x1.ffc13cp-2F, 0x1.4b6f86p-5F};
-
-  static Pair<F32x4> fast(F32x4 x) { return sin_cos_by_quadrant<EnhancedPerformance>(x); }
 };
 
 }  // namespace

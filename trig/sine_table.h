@@ -12,8 +12,8 @@
 
 namespace zelvm {
 
-inline constexpr uint64_t quarter_turn = 16;
-inline constexpr uint64_t whole_turn = 64;
+inline constexpr uint32_t quarter_turn = 16;
+inline constexpr uint32_t whole_turn = 64;
 
 // The first two have exact products with any n below 2^21.
 inline constexpr Flt64 pi_by_32[] = {0x1.921fb544p-4, 0x1.0b4611a6p-38, 0x1.3198a2e037073p-73};
@@ -24,6 +24,8 @@ inline constexpr Flt64 sine_taylor[] = {-0x1.5555555555555p-3, 0x1.1111111111111
 inline constexpr Flt64 cosine_taylor[] = {-0.5, 0x1.5555555555555p-5, -0x1.6c16c16c16c17p-10,
                                           0x1.a01a01a01a01ap-16};
 
+inline Rows<2> sine_rows(Rows<2> n) { return {n[0] % whole_turn, n[1] % whole_turn}; }
+
 // The sine is the sum of these, and all are small beside the first.
 struct SineTerms {
   F64x2 leading;                    // S + C r, rounded twice
@@ -33,8 +35,8 @@ struct SineTerms {
 };
 
 // The head of C is a power of two, so its product with r is exact.
-inline SineTerms sine_terms(U64x2 n, HeadTail<F64x2> remainder) {
-  const auto [s, s_tail, c_head, c_tail] = gather(dSinTab, n % whole_turn);
+inline SineTerms sine_terms(Rows<2> n, HeadTail<F64x2> remainder) {
+  const auto [s, s_tail, c_head, c_tail] = gather(dSinTab, sine_rows(n));
   const F64x2 c = c_head + c_tail;
   const F64x2 r = remainder.head;
   const F64x2 r2 = r * r;

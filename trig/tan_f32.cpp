@@ -38,11 +38,11 @@ struct LowAccuracy : Tan {
   static constexpr Flt32 p3 = -0x1.88677p-4F;
   static constexpr Flt32 q[] = {1, -0x1.b76f5ep-2F, 0x1.3e66eap-7F};
 
-  static F32x4 fast(F32x4 x) {
-    const auto [k, bits] = nearest_quadrant(abs(x));
-    const F32x4 r = subtract_multiple(abs(x), k, half_pi_in_4_f32);
-    const F32x4 r2 = r * r;
-    return tangent_from_ratio((p3 * r2) * r + r, horner(r2, q), bits, x);
+  static ReducedTangent<F32x4> prepare(F32x4 x) { return reduce_tangent(x, half_pi_in_4_f32); }
+
+  static F32x4 fast(const ReducedTangent<F32x4>& x) {
+    const F32x4 z = x.r * x.r;
+    return x.from_ratio((p3 * z) * x.r + x.r, horner(z, q));
   }
 };
 

@@ -28,36 +28,41 @@ struct HighAccuracy : Periodic<Flt64, dTan>, CubicRatio {
 
   static constexpr Flt64 long_parts[] = {0x1.921fb544p0, 0x1.0b4611a6p-34, 0x1.3198a2e037073p-69};
 
+  struct Reduced {
+    U64x2 k;
+    HeadTail<F64x2> r;     // with the result's sign
+    F64x2 p_rest, q_rest;  // the terms after the second, divided by r^2
+  };
+
   struct Fraction {
     Flt80 numerator, denominator;
   };
 
-  // tan x in each lane. The remainder carries the result's sign.
-  static std::array<Fraction, 2> fractions(F64x2 x) {
-    const auto k = nearest_quadrant(abs(x));
-    const auto rough = subtract_multiple_with_tail(abs(x), k.value, long_parts);
-    const auto remainder = ordered_sum(rough.head, rough.tail);
-    const F64x2 head = with_tangent_sign(remainder.head, k.bits, x);
-    const F64x2 tail = with_tangent_sign(remainder.tail, k.bits, x);
-
-    const F64x2 z = (head + tail) * (head + tail);
-    const F64x2 p_rest = horner_slice<2, 2>(z, p) * z;
-    const F64x2 q_rest = horner_slice<2, 2>(z, q) * z;
-
-    return generate<2>([&](int lane) {
-      const Flt80 r = Flt80{head[lane]} + tail[lane];
-      const Flt80 sine = r * (1 + (r * r) * (Flt80{p_rest[lane]} + p[1]));
-      const Flt80 cosine = 1 + (r * r) * (Flt80{q_rest[lane]} + q[1]);
-      const bool odd = k.bits[lane] % 2 != 0;
-      return Fraction{odd ? cosine : sine, odd ? sine : cosine};
-    });
-  }
-
   static Mask in_fast_range(F64x2 x) { return abs(x) < 128000; }
 
+  static Reduced prepare(F64x2 x) {
+    const auto [k, bits] = nearest_quadrant(abs(x));
+    const auto rough = subtract_multiple_with_tail(abs(x), k, long_parts);
+    const auto [head, tail] = ordered_sum(rough.head, rough.tail);
+    const F64x2 z = (head + tail) * (head + tail);
+    return {bits,
+            {with_tangent_sign(head, bits, x), with_tangent_sign(tail, bits, x)},
+            horner_slice<2, 2>(z, p) * z,
+            horner_slice<2, 2>(z, q) * z};
+  }
+
+  static Fraction fraction(const Reduced& x, int lane) {
+    const Flt80 r = Flt80{x.r.head[lane]} + x.r.tail[lane];
+    const Flt80 rise = r * (1 + (r * r) * (Flt80{x.p_rest[lane]} + p[1]));
+    const Flt80 run = 1 + (r * r) * (Flt80{x.q_rest[lane]} + q[1]);
+    const bool odd = x.k[lane] % 2 != 0;
+    return {select(odd, run, rise), select(odd, rise, run)};
+  }
+
   // One division serves both lanes. No denominator is below 2^-62, so their product is safe.
-  static F64x2 fast(F64x2 x) {
-    const auto [a, b] = fractions(x);
+  static F64x2 fast(const Reduced& x) {
+    const Fraction a = fraction(x, 0);
+    const Fraction b = fraction(x, 1);
     const Flt80 inverse = 1 / (a.denominator * b.denominator);
     return F64x2{static_cast<Flt64>(a.numerator * b.denominator * inverse),
                  static_cast<Flt64>(b.numerator * a.denominator * inverse)};
@@ -72,10 +77,11 @@ struct Plain : Periodic<Flt64, dTan> {
 
   static Mask in_fast_range(F64x2 x) { return abs(x) < 128000.0625; }
 
-  static F64x2 fast(F64x2 x) {
-    const auto [k, bits] = nearest_quadrant(abs(x));
-    const F64x2 r = subtract_multiple(abs(x), k, Ratio::half_pi_parts);
-    return tangent_from_ratio(horner(r * r, Ratio::p) * r, horner(r * r, Ratio::q), bits, x);
+  static ReducedTangent<F64x2> prepare(F64x2 x) { return reduce_tangent(x, Ratio::half_pi_parts); }
+
+  static F64x2 fast(const ReducedTangent<F64x2>& x) {
+    const F64x2 z = x.r * x.r;
+    return x.from_ratio(horner(z, Ratio::p) * x.r, horner(z, Ratio::q));
   }
 };
 

@@ -1,4 +1,6 @@
 // Every departure from the promised accuracy. The texts are published in docs/accuracy.md.
+#include <complex>
+
 #include "tests/support/catalogue.h"
 
 namespace zelvm::test {
@@ -6,6 +8,15 @@ namespace zelvm::test {
 // Of a complex operand.
 static long double magnitude(const Point& x, int operand) {
   return std::hypot(static_cast<long double>(x[2 * operand]), x[2 * operand + 1]);
+}
+
+// The rounding errors of w ln z in Flt80 become relative errors of z^w.
+static double complex_power_growth(const Point& x, const Precision& p) {
+  const long double product =
+      magnitude(x, 1) * std::abs(std::log(std::complex<long double>(x[0], x[1])));
+  const long double g = std::min(product / 16, (magnitude(x, 1) + product) / 256);
+  // The base 0 is among the arguments whose g is too large to leave a correct digit.
+  return g < 0x1p52 ? 1 + std::ldexp(static_cast<double>(g), p.digits - 53) : INFINITY;
 }
 
 const std::vector<Exception>& exceptions() {
@@ -37,8 +48,17 @@ const std::vector<Exception>& exceptions() {
        .early_overflow = true},
 
       // Trigonometric functions
+      {.exports = {"Tan_64f_A53"},
+       .text = "The rational approximation itself errs by half an ulp near odd multiples of pi/4.",
+       .limit = 1.01},
+      {.exports = {"Tan_64f_A50"},
+       .text = "The roundings of the numerator, the denominator and the quotient add up.",
+       .limit = 4.7},
 
       // Inverse trigonometric functions
+      {.exports = {"Atan2_64f_A50", "Arg_64fc_A50"},
+       .text = "Four quotients share each division, at the cost of several more roundings.",
+       .limit = 5.7},
 
       // Error functions and the normal distribution
 
@@ -71,6 +91,17 @@ const std::vector<Exception>& exceptions() {
       // Complex exponential, logarithm and square root
 
       // Other complex elementary functions
+      {
+          .exports = {"Pow_32fc", "Pow_64fc", "Powx_32fc", "Powx_64fc"},
+          .text =
+              "The error of each part is relative to the magnitude of z^w, so both parts may be "
+              "infinite where that overflows. The limit grows by the factor 1 + g in double and "
+              "1 + g / 2^29 in single precision, where g is the smaller of |w ln z| / 16 and "
+              "(|w| + |w ln z|) / 256.",
+          .growth = complex_power_growth,
+          .of_magnitude = true,
+          .early_overflow = true,
+      },
 
   };
   return all;
