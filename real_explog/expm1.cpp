@@ -162,8 +162,8 @@ struct LowAccuracy {
   static Reduced prepare(F64x2 x) { return reduce(x); }
 
   // A block is subtracted plainly if all of it can be, and otherwise goes the way of EXPM1_GEN.
-  static Gated<std::array<F64x2, 2>> fast_block(const std::array<Reduced, 2>& block) {
-    const auto& [first, second] = block;
+  static Gated<std::array<F64x2, 2>> fast_block(const std::array<Reduced, 2>& x) {
+    const auto& [first, second] = x;
     if (all(is_plain(first.x) & is_plain(second.x))) {
       return {{subtracted_plainly(first), subtracted_plainly(second)}, all_lanes};
     }

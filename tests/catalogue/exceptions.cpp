@@ -32,13 +32,16 @@ const std::vector<Exception>& exceptions() {
       },
       {
           .exports = {"Cosh_64f_A50"},
-          .text = "Up to 4.5 ulp.",
-          .limit = 4.5,
+          .text = "Up to 5 ulp: the errors of a short polynomial and of a rounded table add up.",
+          .limit = 5.0,
       },
       {
           .exports = {"Atanh_64f_A50"},
-          .text = "Up to 5 ulp.",
-          .limit = 5,
+          .text = "Up to 5.5 ulp for |x| between 0.5 and 0.6, where the terms of a long "
+                  "alternating polynomial cancel.",
+          .where = [](const Point& x,
+                      const Precision&) { return std::abs(x[0]) >= 0.5 && std::abs(x[0]) <= 0.6; },
+          .limit = 5.5,
       },
 
       // Reciprocals, square roots and magnitudes
