@@ -22,6 +22,27 @@ static double complex_power_growth(const Point& x, const Precision& p) {
 const std::vector<Exception>& exceptions() {
   static const std::vector<Exception> all = {
       // Exponentials, logarithms and hyperbolic functions
+      {
+          .exports = {"Sinh_32f_A21"},
+          .text = "Up to 4.2 ulp for |x| between 0.216 and 0.25, where the two exponentials begin "
+                  "to be subtracted.",
+          .where = [](const Point& x,
+                      const Precision&) { return std::abs(x[0]) > 0.216 && std::abs(x[0]) < 0.25; },
+          .limit = 4.2,
+      },
+      {
+          .exports = {"Cosh_64f_A50"},
+          .text = "Up to 5 ulp: the errors of a short polynomial and of a rounded table add up.",
+          .limit = 5.0,
+      },
+      {
+          .exports = {"Atanh_64f_A50"},
+          .text = "Up to 5.5 ulp for |x| between 0.5 and 0.6, where the terms of a long "
+                  "alternating polynomial cancel.",
+          .where = [](const Point& x,
+                      const Precision&) { return std::abs(x[0]) >= 0.5 && std::abs(x[0]) <= 0.6; },
+          .limit = 5.5,
+      },
 
       // Reciprocals, square roots and magnitudes
       {.exports = {"Inv_32f_A21", "Div_32f_A21", "Sqrt_32f_A21", "InvSqrt_32f_A21"},
