@@ -78,7 +78,8 @@ struct HighAccuracy : Atan2<Flt64> {
 
 using Block = std::array<F64x2, 4>;
 
-// The factor 4 keeps the shared quotient normal for every normal product.
+// One division serves all four. Its dividend is 4, since then any normal divisor gives a normal
+// quotient.
 Block reciprocals(const Block& d) {
   const F64x2 first_two = d[0] * d[1];
   const F64x2 last_two = d[2] * d[3];

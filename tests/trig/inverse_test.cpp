@@ -74,6 +74,7 @@ TEST(trig, Atan2Arg_SpecialValues) {
 
 TEST(trig, Atan2Arg_NothingUnderflowsOnTheWay) {
   expect_angles("64", {{{6.2711144944997177e-296, 1668603063220.3279}}});
+  expect_angles("32", {{{0x1.8c3348p-107, 0x1.21a98ap20}, 0x1.8c3348p-107 / 0x1.21a98ap20}});
   expect_angles("32", {{{0x1.666666p-125, 0x1.19999ap-125}}}, flushing);
   expect_angles("32", {{{0x1p-140, 0x1p-141}, 1.1071487177940904}}, flushing);
   expect_angles("64", {{{0x1.6666666666666p-1020, 0x1.199999999999ap-1020}}, {{1e77, 1.1e77}}},

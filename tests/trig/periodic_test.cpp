@@ -32,7 +32,8 @@ TEST(trig, Periodic_ZerosAndSubnormals) {
 TEST(trig, Periodic_HardReductions) {
   const std::vector<Case> cases = {
       {0x1.6ac5b262ca1ffp849},   // the nearest of all to a multiple of pi/2
-      {0x1.6c6cbc45dc8dep5},     // the nearest in the fast ranges
+      {91553.863907240549},      // the hardest for the scalar core's own reduction
+      {0x1.6c6cbc45dc8dep5},     // within 2^-60 of 29 pi/2
       {2.4825797793291928e114},  // its product with 4/pi has a very small integer part
       {1e22},
       {-0x1.fffffffffffffp1023},
