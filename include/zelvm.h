@@ -422,6 +422,58 @@ VmStatus zelsArg_64fc_A26(const Cplx64* src, Flt64* dst, int count);
 
 /* ---- Error functions and the normal distribution --------------------------------------------- */
 
+/* The error function. Does not warn. */
+VmStatus zelsErf_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsErf_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsErf_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsErf_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsErf_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsErf_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* 1 - erf(x), accurate however small it is. Underflow for a finite x whose result is subnormal or
+ * zero. */
+VmStatus zelsErfc_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsErfc_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsErfc_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsErfc_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsErfc_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsErfc_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* The standard normal distribution function. Underflow for a finite x whose result rounds to zero;
+ * a subnormal result does not warn. */
+VmStatus zelsCdfNorm_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsCdfNorm_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsCdfNorm_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsCdfNorm_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsCdfNorm_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsCdfNorm_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* The inverse of erf. Pole for x = -1 and 1; Domain, with a NaN, for |x| > 1. A subnormal result
+ * does not warn. */
+VmStatus zelsErfInv_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsErfInv_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsErfInv_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsErfInv_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsErfInv_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsErfInv_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* The inverse of erfc; -0 at 1. Pole for x = 0 and 2; Domain, with a NaN, outside [0, 2]. */
+VmStatus zelsErfcInv_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsErfcInv_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsErfcInv_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsErfcInv_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsErfcInv_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsErfcInv_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* The inverse of the standard normal distribution function. Pole for x = 0 and 1; Domain, with a
+ * NaN, outside [0, 1]. */
+VmStatus zelsCdfNormInv_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsCdfNormInv_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsCdfNormInv_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsCdfNormInv_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsCdfNormInv_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsCdfNormInv_64f_A26(const Flt64* src, Flt64* dst, int count);
+
 /* ---- Complex arithmetic ---------------------------------------------------------------------- */
 
 /* src1 + src2 and src1 - src2, each part correctly rounded in the caller's mode. Overflow for an
@@ -472,6 +524,137 @@ VmStatus zelsDiv_64fc_A26(const Cplx64* src1, const Cplx64* src2, Cplx64* dst, i
 /* ---- Complex exponential, logarithm and square root ------------------------------------------ */
 
 /* ---- Other complex elementary functions ------------------------------------------------------ */
+
+/* The three classes of each give the same results. On a branch cut the sign of the zero part
+ * chooses the side. Overflow is reported for an infinite part of a result only when every part of
+ * every operand is finite and nonzero; poles and underflow are never reported. */
+
+/* ln(z) / ln(10), cut along the negative real axis. The real part at 0 is -infinity. No warning. */
+VmStatus zelsLog10_32fc_A24(const Cplx32* src, Cplx32* dst, int count);
+VmStatus zelsLog10_32fc_A21(const Cplx32* src, Cplx32* dst, int count);
+VmStatus zelsLog10_32fc_A11(const Cplx32* src, Cplx32* dst, int count);
+VmStatus zelsLog10_64fc_A53(const Cplx64* src, Cplx64* dst, int count);
+VmStatus zelsLog10_64fc_A50(const Cplx64* src, Cplx64* dst, int count);
+VmStatus zelsLog10_64fc_A26(const Cplx64* src, Cplx64* dst, int count);
+
+/* src1^src2 = e^(src2 ln src1), cut along the negative real axis of src1. No operand is a special
+ * case, so 0^0 is a NaN. The error is relative to the magnitude of the result, and grows with
+ * |src2 ln src1|. Overflow, and so never for a real base or a real exponent. */
+VmStatus zelsPow_32fc_A24(const Cplx32* src1, const Cplx32* src2, Cplx32* dst, int count);
+VmStatus zelsPow_32fc_A21(const Cplx32* src1, const Cplx32* src2, Cplx32* dst, int count);
+VmStatus zelsPow_32fc_A11(const Cplx32* src1, const Cplx32* src2, Cplx32* dst, int count);
+VmStatus zelsPow_64fc_A53(const Cplx64* src1, const Cplx64* src2, Cplx64* dst, int count);
+VmStatus zelsPow_64fc_A50(const Cplx64* src1, const Cplx64* src2, Cplx64* dst, int count);
+VmStatus zelsPow_64fc_A26(const Cplx64* src1, const Cplx64* src2, Cplx64* dst, int count);
+
+/* Pow with one exponent for all elements. */
+VmStatus zelsPowx_32fc_A24(const Cplx32* src, Cplx32 exponent, Cplx32* dst, int count);
+VmStatus zelsPowx_32fc_A21(const Cplx32* src, Cplx32 exponent, Cplx32* dst, int count);
+VmStatus zelsPowx_32fc_A11(const Cplx32* src, Cplx32 exponent, Cplx32* dst, int count);
+VmStatus zelsPowx_64fc_A53(const Cplx64* src, Cplx64 exponent, Cplx64* dst, int count);
+VmStatus zelsPowx_64fc_A50(const Cplx64* src, Cplx64 exponent, Cplx64* dst, int count);
+VmStatus zelsPowx_64fc_A26(const Cplx64* src, Cplx64 exponent, Cplx64* dst, int count);
+
+/* sin z. Overflow. */
+VmStatus zelsSin_32fc_A24(const Cplx32* src, Cplx32* dst, int count);
+VmStatus zelsSin_32fc_A21(const Cplx32* src, Cplx32* dst, int count);
+VmStatus zelsSin_32fc_A11(const Cplx32* src, Cplx32* dst, int count);
+VmStatus zelsSin_64fc_A53(const Cplx64* src, Cplx64* dst, int count);
+VmStatus zelsSin_64fc_A50(const Cplx64* src, Cplx64* dst, int count);
+VmStatus zelsSin_64fc_A26(const Cplx64* src, Cplx64* dst, int count);
+
+/* cos z. Overflow. */
+VmStatus zelsCos_32fc_A24(const Cplx32* src, Cplx32* dst, int count);
+VmStatus zelsCos_32fc_A21(const Cplx32* src, Cplx32* dst, int count);
+VmStatus zelsCos_32fc_A11(const Cplx32* src, Cplx32* dst, int count);
+VmStatus zelsCos_64fc_A53(const Cplx64* src, Cplx64* dst, int count);
+VmStatus zelsCos_64fc_A50(const Cplx64* src, Cplx64* dst, int count);
+VmStatus zelsCos_64fc_A26(const Cplx64* src, Cplx64* dst, int count);
+
+/* tan z. No warning. */
+VmStatus zelsTan_32fc_A24(const Cplx32* src, Cplx32* dst, int count);
+VmStatus zelsTan_32fc_A21(const Cplx32* src, Cplx32* dst, int count);
+VmStatus zelsTan_32fc_A11(const Cplx32* src, Cplx32* dst, int count);
+VmStatus zelsTan_64fc_A53(const Cplx64* src, Cplx64* dst, int count);
+VmStatus zelsTan_64fc_A50(const Cplx64* src, Cplx64* dst, int count);
+VmStatus zelsTan_64fc_A26(const Cplx64* src, Cplx64* dst, int count);
+
+/* sinh z. Overflow. */
+VmStatus zelsSinh_32fc_A24(const Cplx32* src, Cplx32* dst, int count);
+VmStatus zelsSinh_32fc_A21(const Cplx32* src, Cplx32* dst, int count);
+VmStatus zelsSinh_32fc_A11(const Cplx32* src, Cplx32* dst, int count);
+VmStatus zelsSinh_64fc_A53(const Cplx64* src, Cplx64* dst, int count);
+VmStatus zelsSinh_64fc_A50(const Cplx64* src, Cplx64* dst, int count);
+VmStatus zelsSinh_64fc_A26(const Cplx64* src, Cplx64* dst, int count);
+
+/* cosh z. Overflow. */
+VmStatus zelsCosh_32fc_A24(const Cplx32* src, Cplx32* dst, int count);
+VmStatus zelsCosh_32fc_A21(const Cplx32* src, Cplx32* dst, int count);
+VmStatus zelsCosh_32fc_A11(const Cplx32* src, Cplx32* dst, int count);
+VmStatus zelsCosh_64fc_A53(const Cplx64* src, Cplx64* dst, int count);
+VmStatus zelsCosh_64fc_A50(const Cplx64* src, Cplx64* dst, int count);
+VmStatus zelsCosh_64fc_A26(const Cplx64* src, Cplx64* dst, int count);
+
+/* tanh z. No warning. */
+VmStatus zelsTanh_32fc_A24(const Cplx32* src, Cplx32* dst, int count);
+VmStatus zelsTanh_32fc_A21(const Cplx32* src, Cplx32* dst, int count);
+VmStatus zelsTanh_32fc_A11(const Cplx32* src, Cplx32* dst, int count);
+VmStatus zelsTanh_64fc_A53(const Cplx64* src, Cplx64* dst, int count);
+VmStatus zelsTanh_64fc_A50(const Cplx64* src, Cplx64* dst, int count);
+VmStatus zelsTanh_64fc_A26(const Cplx64* src, Cplx64* dst, int count);
+
+/* asin z, cut along the real axis outside [-1, 1]; the real part is in [-pi/2, pi/2]. No warning.
+ */
+VmStatus zelsAsin_32fc_A24(const Cplx32* src, Cplx32* dst, int count);
+VmStatus zelsAsin_32fc_A21(const Cplx32* src, Cplx32* dst, int count);
+VmStatus zelsAsin_32fc_A11(const Cplx32* src, Cplx32* dst, int count);
+VmStatus zelsAsin_64fc_A53(const Cplx64* src, Cplx64* dst, int count);
+VmStatus zelsAsin_64fc_A50(const Cplx64* src, Cplx64* dst, int count);
+VmStatus zelsAsin_64fc_A26(const Cplx64* src, Cplx64* dst, int count);
+
+/* acos z, cut along the real axis outside [-1, 1]; the real part is in [0, pi]. No warning. */
+VmStatus zelsAcos_32fc_A24(const Cplx32* src, Cplx32* dst, int count);
+VmStatus zelsAcos_32fc_A21(const Cplx32* src, Cplx32* dst, int count);
+VmStatus zelsAcos_32fc_A11(const Cplx32* src, Cplx32* dst, int count);
+VmStatus zelsAcos_64fc_A53(const Cplx64* src, Cplx64* dst, int count);
+VmStatus zelsAcos_64fc_A50(const Cplx64* src, Cplx64* dst, int count);
+VmStatus zelsAcos_64fc_A26(const Cplx64* src, Cplx64* dst, int count);
+
+/* atan z, cut along the imaginary axis outside [-i, i]; the real part is in [-pi/2, pi/2]. No
+ * warning, even at the poles -i and i. */
+VmStatus zelsAtan_32fc_A24(const Cplx32* src, Cplx32* dst, int count);
+VmStatus zelsAtan_32fc_A21(const Cplx32* src, Cplx32* dst, int count);
+VmStatus zelsAtan_32fc_A11(const Cplx32* src, Cplx32* dst, int count);
+VmStatus zelsAtan_64fc_A53(const Cplx64* src, Cplx64* dst, int count);
+VmStatus zelsAtan_64fc_A50(const Cplx64* src, Cplx64* dst, int count);
+VmStatus zelsAtan_64fc_A26(const Cplx64* src, Cplx64* dst, int count);
+
+/* asinh z, cut along the imaginary axis outside [-i, i]; the imaginary part is in [-pi/2, pi/2].
+ * No warning. */
+VmStatus zelsAsinh_32fc_A24(const Cplx32* src, Cplx32* dst, int count);
+VmStatus zelsAsinh_32fc_A21(const Cplx32* src, Cplx32* dst, int count);
+VmStatus zelsAsinh_32fc_A11(const Cplx32* src, Cplx32* dst, int count);
+VmStatus zelsAsinh_64fc_A53(const Cplx64* src, Cplx64* dst, int count);
+VmStatus zelsAsinh_64fc_A50(const Cplx64* src, Cplx64* dst, int count);
+VmStatus zelsAsinh_64fc_A26(const Cplx64* src, Cplx64* dst, int count);
+
+/* acosh z, cut along the real axis left of 1; the real part is not negative and the imaginary
+ * part is in [-pi, pi]. No warning. */
+VmStatus zelsAcosh_32fc_A24(const Cplx32* src, Cplx32* dst, int count);
+VmStatus zelsAcosh_32fc_A21(const Cplx32* src, Cplx32* dst, int count);
+VmStatus zelsAcosh_32fc_A11(const Cplx32* src, Cplx32* dst, int count);
+VmStatus zelsAcosh_64fc_A53(const Cplx64* src, Cplx64* dst, int count);
+VmStatus zelsAcosh_64fc_A50(const Cplx64* src, Cplx64* dst, int count);
+VmStatus zelsAcosh_64fc_A26(const Cplx64* src, Cplx64* dst, int count);
+
+/* atanh z, cut along the real axis outside [-1, 1]; the imaginary part is in [-pi/2, pi/2]. No
+ * warning, even at the poles -1 and 1. */
+VmStatus zelsAtanh_32fc_A24(const Cplx32* src, Cplx32* dst, int count);
+VmStatus zelsAtanh_32fc_A21(const Cplx32* src, Cplx32* dst, int count);
+VmStatus zelsAtanh_32fc_A11(const Cplx32* src, Cplx32* dst, int count);
+VmStatus zelsAtanh_64fc_A53(const Cplx64* src, Cplx64* dst, int count);
+VmStatus zelsAtanh_64fc_A50(const Cplx64* src, Cplx64* dst, int count);
+VmStatus zelsAtanh_64fc_A26(const Cplx64* src, Cplx64* dst, int count);
 
 #ifdef __GNUC__
 #pragma GCC visibility pop

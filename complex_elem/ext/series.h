@@ -19,6 +19,9 @@ Flt80 series(Flt80 t, const List& c) {
   return series(t, t * t, c);
 }
 
+// A routine that gives one function may order its sums differently from the one that gives a pair.
+enum class Wanted { One, Both };
+
 // Below this magnitude every series here is its first term.
 inline constexpr Flt80 negligible = 0x1p-75L;
 
@@ -44,10 +47,17 @@ inline Flt80 odd_ladder(Flt80 x, const Ladder& c, const Rungs& rungs) {
 
 inline Flt80 odd_ladder(Flt80 x, const Ladder& c) { return odd_ladder(x, c, c.rungs); }
 
+// When the longest polynomial takes its constant term.
+enum class AddOne { First, Last };
+
 // 1 + c0 x^2 + c1 x^4 + ...
-inline Flt80 even_ladder(Flt80 x, const Ladder& c) {
+inline Flt80 even_ladder(Flt80 x, const Ladder& c, AddOne add_one) {
   const Flt80 x2 = x * x;
-  if (abs(x) >= c.rungs.four_from) return 1 + series(x2, c.four);
+  if (abs(x) >= c.rungs.four_from) {
+    if (add_one == AddOne::Last) return series(x2, c.four) + 1;
+    const Flt80 x4 = x2 * x2;
+    return (1 + x4 * odd_terms(x4, c.four)) + x2 * even_terms(x4, c.four);
+  }
   if (abs(x) >= c.rungs.two_from) return 1 + x2 * horner(x2, c.two);
   return 1 + x * (c.one * x);
 }

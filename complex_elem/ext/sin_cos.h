@@ -7,7 +7,7 @@
 
 namespace zelvm::ext {
 
-inline constexpr Flt80 sin_cos_reduced_from = 0x1p-5L;
+inline constexpr Flt80 sin_cos_ladders_end = 0x1p-5L;
 
 inline constexpr Ladder sin_ladder = {
     .rungs = {0x1p-19L, 0x1p-11L},
@@ -39,10 +39,7 @@ inline constexpr SplitSeries<9> cos_series = {
              -0x1.939747421c6dfc4p-37L, 0x1.ae7b068e586a6c14p-45L, -0x1.651bf7374b0d3e0ap-53L},
 };
 
-// A series alone is worked in two chains; the two series together are each other's second chain.
-enum class Chains { One, Two };
-
-template <Chains chains>
+template <Wanted wanted>
 class ReducedAngle {
  public:
   explicit ReducedAngle(Flt80 x) : negative_(x < 0) {
@@ -80,8 +77,9 @@ class ReducedAngle {
     const Flt80 r2 = d2 + head2;
     const Flt80 d4 = d2 * head2 + d2 * r2;
     const Flt80 exact = c.heads[1] * head4 + c.heads[0] * head2;
+    // One series is worked in two chains; two series overlap with each other.
     const Flt80 rest =
-        chains == Chains::One ? r2 * horner(r2, c.rest) : series(r2, d4 + head4, c.rest);
+        wanted == Wanted::Both ? r2 * horner(r2, c.rest) : series(r2, d4 + head4, c.rest);
     const Flt80 inexact = (rest + d4 * c.heads[1]) + d2 * c.heads[0];
     const Flt80 head = split_keeping<10>(exact + inexact).head;
     return {head, (exact - head) + inexact};
@@ -97,23 +95,24 @@ inline Flt80 no_angle(Flt80 x) { return is_nan(x) ? x : domain_error(); }
 
 inline Flt80 own_zels_sinl_scalar(Flt80 x) {
   if (!is_finite(x)) return no_angle(x);
-  if (abs(x) < sin_cos_reduced_from) return odd_ladder(x, sin_ladder);
-  const ReducedAngle<Chains::Two> angle(x);
+  if (abs(x) < sin_cos_ladders_end) return odd_ladder(x, sin_ladder);
+  const ReducedAngle<Wanted::One> angle(x);
   return angle.signed_as_sin(angle.swaps() ? angle.cos_r() : angle.sin_r());
 }
 
 inline Flt80 own_zels_cosl_scalar(Flt80 x) {
   if (!is_finite(x)) return no_angle(x);
-  if (abs(x) < sin_cos_reduced_from) return even_ladder(x, cos_ladder);
-  const ReducedAngle<Chains::Two> angle(x);
+  if (abs(x) < sin_cos_ladders_end) return even_ladder(x, cos_ladder, AddOne::Last);
+  const ReducedAngle<Wanted::One> angle(x);
   return angle.signed_as_cos(angle.swaps() ? angle.sin_r() : angle.cos_r());
 }
 
 // The sine, then the cosine.
 inline Pair<Flt80> own_zels_sincosl_scalar(Flt80 x) {
   if (!is_finite(x)) return {no_angle(x), no_angle(x)};
-  if (abs(x) < sin_cos_reduced_from) return {odd_ladder(x, sin_ladder), even_ladder(x, cos_ladder)};
-  const ReducedAngle<Chains::One> angle(x);
+  if (abs(x) < sin_cos_ladders_end)
+    return {odd_ladder(x, sin_ladder), even_ladder(x, cos_ladder, AddOne::Last)};
+  const ReducedAngle<Wanted::Both> angle(x);
   const Flt80 s = angle.sin_r();
   const Flt80 c = angle.cos_r();
   return {angle.signed_as_sin(angle.swaps() ? c : s), angle.signed_as_cos(angle.swaps() ? s : c)};

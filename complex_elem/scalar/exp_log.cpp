@@ -18,7 +18,7 @@ constexpr Flt80 INVLN10A = 0x1.bcb7b1526e50e32ap-2L;
 Cplx64 exp_of_finite(Flt80 x, Flt80 y) {
   const auto [s, c] = own_zels_sincosl_scalar(y);
   const Flt80 magnitude = own_zels_expl_scalar(x);
-  return {rounded(magnitude * c), rounded(magnitude * s)};
+  return rounded(magnitude * c, magnitude * s);
 }
 
 [[gnu::noinline]] Cplx64 exp_of_special(Cplx64 z) {
@@ -74,19 +74,20 @@ Complex<Flt80> extended_log(Cplx64 z) {
 [[gnu::flatten]] Cplx64 own_zels_cexp_scalar(Cplx64 z) {
   if (!is_ordinary(z) || !is_below(z.re, huge_exponent)) [[unlikely]]
     return with_subnormal_signal(exp_of_special(z));
-  return with_subnormal_signal(exp_of_finite(extended(z.re), extended(z.im)));
+  return exp_of_finite(extended(z.re), extended(z.im));
 }
 
 [[gnu::flatten]] Cplx64 own_zels_clog_scalar(Cplx64 z) {
   if (has_nan(z)) return logarithm_of_nan(z);
   const auto [re, im] = extended_log(z);
-  return with_subnormal_signal(Cplx64{rounded(re), rounded(im)});
+  return rounded(re, im);
 }
 
 [[gnu::flatten]] Cplx64 own_zels_clog10_scalar(Cplx64 z) {
   if (has_nan(z)) return logarithm_of_nan(z);
+  if (is_infinite(z)) raise_denormal_beside_infinity(z);
   const auto [re, im] = extended_log(z);
-  return with_subnormal_signal(Cplx64{rounded(re * INVLN10A), rounded(im * INVLN10A)});
+  return rounded(re * INVLN10A, im * INVLN10A);
 }
 
 // An absolute error in w ln z is a relative error in the power, so nothing is rounded on the way.
@@ -97,8 +98,8 @@ Complex<Flt80> extended_log(Cplx64 z) {
   const Flt80 x = w.re * log.re - w.im * log.im;
   const Flt80 y = w.re * log.im + w.im * log.re;
   // A real power stays real even where it overflows.
-  if (y == 0) return with_subnormal_signal(Cplx64{rounded(own_zels_expl_scalar(x)), rounded(y)});
-  return with_subnormal_signal(exp_of_finite(x, y));
+  if (y == 0) return rounded(own_zels_expl_scalar(x), y);
+  return exp_of_finite(x, y);
 }
 
 }  // namespace zelvm

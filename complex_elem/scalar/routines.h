@@ -14,4 +14,18 @@ Cplx64 own_zels_clog10_scalar(Cplx64 z);
 Cplx64 own_zels_csqrt_scalar(Cplx64 z);
 Cplx64 own_zels_cpow_scalar(Cplx64 z, Cplx64 w);
 
+Cplx64 own_zels_csinh_scalar(Cplx64 z);
+Cplx64 own_zels_ccosh_scalar(Cplx64 z);
+Cplx64 own_zels_ctanh_scalar(Cplx64 z);
+Cplx64 own_zels_csin_scalar(Cplx64 z);
+Cplx64 own_zels_ccos_scalar(Cplx64 z);
+Cplx64 own_zels_ctan_scalar(Cplx64 z);
+
+Cplx64 own_zels_casinh_scalar(Cplx64 z);
+Cplx64 own_zels_cacosh_scalar(Cplx64 z);
+Cplx64 own_zels_catanh_scalar(Cplx64 z);
+Cplx64 own_zels_casin_scalar(Cplx64 z);
+Cplx64 own_zels_cacos_scalar(Cplx64 z);
+Cplx64 own_zels_catan_scalar(Cplx64 z);
+
 }  // namespace zelvm

@@ -1,4 +1,6 @@
 // Every departure from the promised accuracy. The texts are published in docs/accuracy.md.
+#include <complex>
+
 #include "tests/support/catalogue.h"
 
 namespace zelvm::test {
@@ -6,6 +8,15 @@ namespace zelvm::test {
 // Of a complex operand.
 static long double magnitude(const Point& x, int operand) {
   return std::hypot(static_cast<long double>(x[2 * operand]), x[2 * operand + 1]);
+}
+
+// The rounding errors of w ln z in Flt80 become relative errors of z^w.
+static double complex_power_growth(const Point& x, const Precision& p) {
+  const long double product =
+      magnitude(x, 1) * std::abs(std::log(std::complex<long double>(x[0], x[1])));
+  const long double g = std::min(product / 16, (magnitude(x, 1) + product) / 256);
+  // The base 0 is among the arguments whose g is too large to leave a correct digit.
+  return g < 0x1p52 ? 1 + std::ldexp(static_cast<double>(g), p.digits - 53) : INFINITY;
 }
 
 const std::vector<Exception>& exceptions() {
@@ -81,6 +92,17 @@ const std::vector<Exception>& exceptions() {
       // Complex exponential, logarithm and square root
 
       // Other complex elementary functions
+      {
+          .exports = {"Pow_32fc", "Pow_64fc", "Powx_32fc", "Powx_64fc"},
+          .text =
+              "The error of each part is relative to the magnitude of z^w, so both parts may be "
+              "infinite where that overflows. The limit grows by the factor 1 + g in double and "
+              "1 + g / 2^29 in single precision, where g is the smaller of |w ln z| / 16 and "
+              "(|w| + |w ln z|) / 256.",
+          .growth = complex_power_growth,
+          .of_magnitude = true,
+          .early_overflow = true,
+      },
 
   };
   return all;
