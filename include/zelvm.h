@@ -523,6 +523,34 @@ VmStatus zelsDiv_64fc_A26(const Cplx64* src1, const Cplx64* src2, Cplx64* dst, i
 
 /* ---- Complex exponential, logarithm and square root ------------------------------------------ */
 
+/* e^z. Overflow for an infinite part only where both parts of z are finite and nonzero: (1000, 0)
+ * gives (infinity, 0) with VmOk. Underflow is not reported. */
+VmStatus zelsExp_32fc_A24(const Cplx32* src, Cplx32* dst, int count);
+VmStatus zelsExp_32fc_A21(const Cplx32* src, Cplx32* dst, int count);
+VmStatus zelsExp_32fc_A11(const Cplx32* src, Cplx32* dst, int count);
+VmStatus zelsExp_64fc_A53(const Cplx64* src, Cplx64* dst, int count);
+VmStatus zelsExp_64fc_A50(const Cplx64* src, Cplx64* dst, int count);
+VmStatus zelsExp_64fc_A26(const Cplx64* src, Cplx64* dst, int count);
+
+/* The principal logarithm ln|z| + i arg z, with arg z in [-pi, pi]. On the negative real axis the
+ * sign of the zero chooses the side. No warning, not even for z = 0, whose real part is -infinity.
+ */
+VmStatus zelsLn_32fc_A24(const Cplx32* src, Cplx32* dst, int count);
+VmStatus zelsLn_32fc_A21(const Cplx32* src, Cplx32* dst, int count);
+VmStatus zelsLn_32fc_A11(const Cplx32* src, Cplx32* dst, int count);
+VmStatus zelsLn_64fc_A53(const Cplx64* src, Cplx64* dst, int count);
+VmStatus zelsLn_64fc_A50(const Cplx64* src, Cplx64* dst, int count);
+VmStatus zelsLn_64fc_A26(const Cplx64* src, Cplx64* dst, int count);
+
+/* The principal square root: its real part is not negative, and its imaginary part has the sign of
+ * that of z, zero or not. No warning. */
+VmStatus zelsSqrt_32fc_A24(const Cplx32* src, Cplx32* dst, int count);
+VmStatus zelsSqrt_32fc_A21(const Cplx32* src, Cplx32* dst, int count);
+VmStatus zelsSqrt_32fc_A11(const Cplx32* src, Cplx32* dst, int count);
+VmStatus zelsSqrt_64fc_A53(const Cplx64* src, Cplx64* dst, int count);
+VmStatus zelsSqrt_64fc_A50(const Cplx64* src, Cplx64* dst, int count);
+VmStatus zelsSqrt_64fc_A26(const Cplx64* src, Cplx64* dst, int count);
+
 /* ---- Other complex elementary functions ------------------------------------------------------ */
 
 /* The three classes of each give the same results. On a branch cut the sign of the zero part

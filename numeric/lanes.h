@@ -78,7 +78,9 @@ constexpr V splat(T x) {
 // {f(0), ..., f(N - 1)}, unrolled.
 template <int N, class F>
 constexpr auto generate(F f) {
-  return [&]<int... k>(std::integer_sequence<int, k...>) { return std::array{f(k)...}; }
+  return [&]<int... k>(std::integer_sequence<int, k...>) {
+    return std::array<decltype(f(0)), N>{f(k)...};
+  }
   (std::make_integer_sequence<int, N>{});
 }
 

@@ -18,12 +18,13 @@ struct HighAccuracy : LogOfRootSum<-1> {
 
   static Mask in_fast_range(F64x2 x) { return Mask(x >= series_below) & is_finite(x); }
 
-  static F64x2 fast(F64x2 x) { return F64x2{extended(x[0]), extended(x[1])}; }
+  static ExtLogReduction prepare(F64x2 x) { return extended(x); }
+  static F64x2 fast(const ExtLogReduction& w) { return ext_log(w); }
 
   static Outcome<Flt64> special(Flt64 x) {
     if (is_nan(x)) return {is_negative(x) ? nan : quieted(x)};
     if (x < 1) return {nan, VmWarnDomain};
-    if (x >= series_below) return {is_infinite(x) ? x : extended(x)};
+    if (is_infinite(x)) return {x};
     const Flt80 t = Flt80{x} - 1;
     return {static_cast<Flt64>(sqrt(2 * t) * horner(t, series))};
   }
@@ -57,11 +58,14 @@ struct LowAccuracy {
     return in_range(high_words(x), high_word(1.0), high_word(square_overflows_from));
   }
 
-  static F64x2 fast(F64x2 x) {
-    const Mask near_one = x < series_below;
-    const F64x2 t = select(near_one, x, x * x) - 1, root = sqrt(t);
+  static Pair<F64x2> prepare(F64x2 x) { return {x, sqrt(select(x < series_below, x, x * x) - 1)}; }
+
+  static F64x2 fast(const Pair<F64x2>& prepared) {
+    const auto [x, root] = prepared;
     const F64x2 y = log(reduce_log(root + x));
+    const Mask near_one = x < series_below;
     if (!any(near_one)) return y;
+    const F64x2 t = x - 1;
     return select(near_one, (even_terms(t * t, series) + t * odd_terms(t * t, series)) * root, y);
   }
 
@@ -75,7 +79,7 @@ struct LowAccuracy {
 }  // namespace
 
 VmStatus own_zels_dAcosh_Q5HAynn(const Flt64* src, Flt64* dst, int count) {
-  return by_blocks<HighAccuracy>(src, dst, count);
+  return by_lanes<HighAccuracy>(src, dst, count);
 }
 
 VmStatus own_zels_dAcosh_Q5LAynn(const Flt64* src, Flt64* dst, int count) {

@@ -17,21 +17,21 @@ struct HighAccuracy : LogOfRootSum<1> {
 
   static Mask in_fast_range(F64x2 x) { return Mask(abs(x) >= series_below) & is_finite(x); }
 
-  static F64x2 fast(F64x2 x) {
-    const F64x2 a = abs(x);
-    return or_sign(F64x2{extended(a[0]), extended(a[1])}, sign_of(x));
-  }
+  struct Prepared {
+    F64x2 sign;
+    ExtLogReduction w;
+  };
+
+  static Prepared prepare(F64x2 x) { return {sign_of(x), extended(abs(x))}; }
+  static F64x2 fast(const Prepared& x) { return or_sign(ext_log(x.w), x.sign); }
 
   static Flt64 special(Flt64 x) {
     if (!is_finite(x)) return is_nan(x) ? quieted(x) : x;
-    const Flt80 a = abs(x), a2 = a * a;
-    const Flt64 y =
-        a < series_below ? static_cast<Flt64>(a + (a2 * horner(a2, series)) * a) : extended(a);
-    return or_sign(y, sign_of(x));
+    return or_sign(static_cast<Flt64>(odd_series(Flt80{abs(x)}, series)), sign_of(x));
   }
 };
 
-// The Base of three_part_log.
+// The Base of ThreePartLog.
 struct Logarithm {
   static constexpr auto& table = ln_three_part_64;
   static constexpr int row_bits = 6, head_bits = 32;
@@ -64,16 +64,16 @@ struct LowAccuracy {
   // 10^154. From here on the sum is 2a, and the square may overflow.
   static constexpr Flt64 huge_from = 0x1.7dddf6b095ff1p511;
 
-  static F64x2 log(F64x2 w) {
-    const auto [large, small] = three_part_log<Logarithm>(w);
-    return small + large;
-  }
+  static F64x2 log(F64x2 w) { return ThreePartLog<Logarithm, F64x2>::of(w).sum(); }
 
   static Mask in_fast_range(F64x2 x) { return abs(x) < huge_from; }
 
-  static F64x2 fast(F64x2 x) {
+  static Pair<F64x2> prepare(F64x2 x) { return {x, sqrt(x * x + 1) + abs(x)}; }
+
+  static F64x2 fast(const Pair<F64x2>& prepared) {
+    const auto [x, w] = prepared;
     const F64x2 a = abs(x), a2 = a * a;
-    F64x2 y = log(sqrt(a2 + 1) + a);
+    F64x2 y = log(w);
     if (const Mask small = a < rational_below; any(small)) {
       y = select(small, a - ((a2 * horner(a2, numerator)) / horner(a2, denominator)) * a, y);
     }
@@ -89,7 +89,7 @@ struct LowAccuracy {
 }  // namespace
 
 VmStatus own_zels_dAsinh_Q5HAynn(const Flt64* src, Flt64* dst, int count) {
-  return by_blocks<HighAccuracy>(src, dst, count);
+  return by_lanes<HighAccuracy>(src, dst, count);
 }
 
 VmStatus own_zels_dAsinh_Q5LAynn(const Flt64* src, Flt64* dst, int count) {

@@ -6,7 +6,7 @@
 namespace zelvm {
 namespace {
 
-// What all but the extended-precision kernel share. A Scheme's `formula` takes 0 <= a < 1.
+// What all but the extended-precision kernel share. A Scheme has both methods, and chooses.
 template <Scalar T, class Scheme>
 struct Atanh {
   using V = Lanes<T>;
@@ -18,7 +18,13 @@ struct Atanh {
 
   static Mask in_fast_range(V x) { return abs(x) < 1; }
 
-  static V fast(V x) { return or_sign(Scheme::formula(abs(x)), sign_of(x)); }
+  static Pair<V> prepare(V x) { return {x, Scheme::by_logarithm(abs(x))}; }
+
+  static V fast(const Pair<V>& prepared) {
+    const auto [x, logarithm] = prepared;
+    const V a = abs(x);
+    return or_sign(select(Scheme::takes_series(a), Scheme::by_series(a), logarithm), sign_of(x));
+  }
 
   static Outcome<T> special(T x) {
     if (is_nan(x)) return {x};
@@ -46,8 +52,7 @@ struct SingleHighAccuracy {
     const Mask shifted = a > shifted_above;
     const auto if_shifted = [&](Flt32 x) { return only_where(shifted, broadcast(x)); };
     const F32x4 c = if_shifted(shift);
-    const F32x4 t = (c - a) / (c * a - 1), t2 = t * t;
-    const F32x4 atanh_t = (t2 * horner(t2, series)) * t + t;
+    const F32x4 atanh_t = odd_series((c - a) / (c * a - 1), series);
     return (atanh_t + if_shifted(atanh_of_shift.tail)) + if_shifted(atanh_of_shift.head);
   }
 
@@ -56,32 +61,34 @@ struct SingleHighAccuracy {
     return log_by_polynomial(w, half_log_series, half_ln2.tail) + w.k * half_ln2.head;
   }
 
-  static F32x4 formula(F32x4 a) { return select(a < log_from, by_series(a), by_logarithm(a)); }
+  static Mask takes_series(F32x4 a) { return a < log_from; }
 };
 
-// The lower classes change from the series to the logarithm at this value of a^2.
-constexpr Flt32 log_from_square = 0.25F;
+// The lower classes use the series below 1/2.
+template <Scalar T>
+struct SeriesToOneHalf {
+  static Mask takes_series(Lanes<T> a) { return a < T{0.5}; }
+};
 
-struct SingleLowAccuracy {
+struct SingleLowAccuracy : SeriesToOneHalf<Flt32> {
   static constexpr Flt32 series[] = {0x1.555666p-2F, 0x1.99252cp-3F, 0x1.2c8b14p-3F, 0x1.5063d6p-4F,
                                      0x1.755c02p-3F};
 
-  static F32x4 formula(F32x4 a) {
-    const F32x4 a2 = a * a;
-    return select(a2 < log_from_square, a * (a2 * horner(a2, series)) + a,
-                  0.5F * la_log_poly_f32(reduce_log((1 + a) / (1 - a))));
-  }
+  static F32x4 by_series(F32x4 a) { return odd_series(a, series); }
+
+  static F32x4 by_logarithm(F32x4 a) { return 0.5F * la_log_poly_f32(reduce_log((1 + a) / (1 - a))); }
 };
 
-struct SingleEnhancedPerformance {
+struct SingleEnhancedPerformance : SeriesToOneHalf<Flt32> {
   static constexpr Flt32 series[] = {0x1.4fd26ap-2F, 0x1.0e451ap-2F};
   static constexpr Flt32 half_log_series[] = {0x1.fff84ap-2F, -0x1.fcd246p-3F, 0x1.3927fap-3F,
                                               -0x1.4094a6p-4F, 0x1.4e9322p-6F};
 
-  static F32x4 formula(F32x4 a) {
-    const F32x4 a2 = a * a, w = (1 + a) * reciprocal_estimate(1 - a);
-    return select(a2 < log_from_square, a * (a2 * horner(a2, series)) + a,
-                  log_by_polynomial(reduce_log(w), half_log_series, ln2_f32 / 2));
+  static F32x4 by_series(F32x4 a) { return odd_series(a, series); }
+
+  static F32x4 by_logarithm(F32x4 a) {
+    const F32x4 w = (1 + a) * reciprocal_estimate(1 - a);
+    return log_by_polynomial(reduce_log(w), half_log_series, ln2_f32 / 2);
   }
 };
 
@@ -96,21 +103,24 @@ struct DoubleHighAccuracy {
   static constexpr Flt64 series[] = {0x1.5555555555555p-2, 0x1.999999999999ap-3,
                                      0x1.2492492492492p-3};
 
-  // atanh a from 1 / (a - 1).
-  static Flt64 from_reciprocal(Flt80 q) { return static_cast<Flt64>(ext_log(-2 * q - 1) / 2); }
+  struct Prepared {
+    F64x2 sign;
+    ExtLogReduction w;
+  };
 
   static Mask in_fast_range(F64x2 x) { return Mask(abs(x) >= series_below) & Mask(abs(x) < 1); }
 
-  static F64x2 fast(F64x2 x) {
-    const F64x2 a = abs(x);
-    const Flt80 d0 = Flt80{a[0]} - 1, d1 = Flt80{a[1]} - 1, shared = 1 / (d0 * d1);
-    return or_sign(F64x2{from_reciprocal(shared * d1), from_reciprocal(shared * d0)}, sign_of(x));
+  static Prepared prepare(F64x2 x) {
+    const Flt80 d[] = {Flt80{abs(x)[0]} - 1, Flt80{abs(x)[1]} - 1}, shared = 1 / (d[0] * d[1]);
+    return {sign_of(x), reduce_ext_log([&](int lane) { return -2 * (shared * d[1 - lane]) - 1; })};
   }
 
-  static Flt64 of_magnitude(Flt80 a) {
-    const Flt80 a2 = a * a, d = a - 1;
-    if (a < series_below) return static_cast<Flt64>(a + (a2 * horner(a2, series)) * a);
-    return from_reciprocal(d * (1 / (d * d)));
+  static F64x2 fast(const Prepared& x) { return or_sign(0.5 * ext_log(x.w), x.sign); }
+
+  // An element alone makes a pair with itself.
+  static Flt64 of_magnitude(Flt64 a) {
+    if (a >= series_below) return fast(prepare(broadcast(a)))[0];
+    return static_cast<Flt64>(odd_series(Flt80{a}, series));
   }
 
   static Outcome<Flt64> special(Flt64 x) {
@@ -120,7 +130,7 @@ struct DoubleHighAccuracy {
   }
 };
 
-struct DoubleLowAccuracy {
+struct DoubleLowAccuracy : SeriesToOneHalf<Flt64> {
   static constexpr Flt64 series[] = {
       0x1.5555555554f04p-2, 0x1.9999999a6cc76p-3, 0x1.249248d7c174cp-3,  0x1.c71c8dbd0b23fp-4,
       0x1.745a1e4f6e389p-4, 0x1.3b46f72ecff01p-4, 0x1.0ec716a4e777dp-4,  0x1.029ef7a458d16p-4,
@@ -139,11 +149,11 @@ struct DoubleLowAccuracy {
     return x * even_terms(x2, p) + x2 * odd_terms(x2, p);
   }
 
-  static F64x2 formula(F64x2 a) {
-    const F64x2 a2 = a * a;
+  static F64x2 by_series(F64x2 a) { return times_polynomial(a * a, series) * a + a; }
+
+  static F64x2 by_logarithm(F64x2 a) {
     const auto [k, m] = reduce_log((1 + a) / (1 - a));
-    return select(a2 < Flt64{log_from_square}, times_polynomial(a2, series) * a + a,
-                  times_polynomial(m - 1, half_log_series) + k * (ln2_f64 / 2));
+    return times_polynomial(m - 1, half_log_series) + k * (ln2_f64 / 2);
   }
 };
 

@@ -37,39 +37,38 @@ F64x2 higher_terms(F64x2 r) {
   return (horner(r2, c4, c6) * r2 + horner(r2, c3, c5) * r) * r2 + 0.5 * r2;
 }
 
-// e^x = 2^m (head + tail)
-struct Exponential {
-  F64x2 head, tail;
-  U64x2 m;
-
-  HeadTail<F64x2> scaled() const {
-    const F64x2 scale = power_of_two<F64x2>(m);
-    return {head * scale, tail * scale};
-  }
+// x = n ln2/128 + r + r_error
+struct Reduced {
+  F64x2 x, r, r_error;
+  U64x2 n;
 };
 
-Exponential exponential(F64x2 x) {
+Reduced reduce(F64x2 x) {
   const auto [n, bits] = round_by_shifter(x * step_inverse);
-  const F64x2 u = x - n * step.head, v = n * step.tail;
-  const F64x2 r = u - v, r_error = (u - r) - v;
-
-  // e^r = leading + rest, with the leading part a multiple of 2^-20.
-  constexpr Flt64 shifter = 0x1p32;
-  const F64x2 leading = (r + (shifter + 1)) - shifter;
-  const F64x2 rest = (r_error + (r - (leading - 1))) + higher_terms(r + r_error);
-
-  const U64x2 centred = bits + 64;  // j runs from -64 to 63
-  const auto [head, tail] = gather(libm_exp_table_128, centred & 127);
-  return {head * leading, head * rest + tail * (rest + leading), centred >> 7};
+  const F64x2 u = x - n * step.head, v = n * step.tail, r = u - v;
+  return {x, r, (u - r) - v, bits};
 }
 
-F64x2 subtracted_plainly(F64x2 x) {
-  const auto [high, low] = exponential(x).scaled();
+// e^x / 2^lowered
+HeadTail<F64x2> exponential(const Reduced& x, uint64_t lowered = 0) {
+  // e^r = leading + rest, with the leading part a multiple of 2^-20.
+  constexpr Flt64 shifter = 0x1p32;
+  const F64x2 leading = (x.r + (shifter + 1)) - shifter;
+  const F64x2 rest = (x.r_error + (x.r - (leading - 1))) + higher_terms(x.r + x.r_error);
+
+  const U64x2 centred = x.n + 64;  // j runs from -64 to 63
+  const auto [head, tail] = gather(libm_exp_table_128, centred & 127);
+  const F64x2 scale = power_of_two<F64x2>((centred >> 7) - lowered);
+  return {(head * leading) * scale, (head * rest + tail * (rest + leading)) * scale};
+}
+
+F64x2 subtracted_plainly(const Reduced& x) {
+  const auto [high, low] = exponential(x);
   return high + (low - 1);
 }
 
-F64x2 subtracted_with_compensation(F64x2 x) {
-  const auto [high, low] = exponential(x).scaled();
+F64x2 subtracted_with_compensation(const Reduced& x) {
+  const auto [high, low] = exponential(x);
   const F64x2 difference = high - 1;
   return difference + (low - ((1 + difference) - high));
 }
@@ -80,8 +79,8 @@ Mask is_moderate(V x) {
   return magnitude_in(x, series_from, plain_from);
 }
 
-F64x2 moderate(F64x2 x) {
-  const F64x2 y = subtracted_with_compensation(x);
+F64x2 moderate(const Reduced& reduced) {
+  const F64x2 x = reduced.x, y = subtracted_with_compensation(reduced);
   const Mask small = abs(x) < table_from;
   return any(small) ? select(small, x + higher_terms(x), y) : y;
 }
@@ -96,8 +95,8 @@ Outcome<Flt64> EXPM1_GEN(Flt64 x) {
   }
   if (x >= exponential_from) {
     // m may be 1024, and then 2^m is no number.
-    const auto [head, tail, m] = exponential(broadcast(x));
-    return {((tail + head) * power_of_two<F64x2>(m - 1))[0] * 2};
+    const auto [high, low] = exponential(reduce(broadcast(x)), 1);
+    return {(low + high)[0] * 2};
   }
   if (x <= minus_one_from) return {opaque(tiny) - 1};
   if (abs(x) < series_from) {
@@ -105,7 +104,7 @@ Outcome<Flt64> EXPM1_GEN(Flt64 x) {
     return {x};
   }
   const bool plain = abs(x) >= plain_from && abs(x) < plain_end;
-  return {(plain ? subtracted_plainly(broadcast(x)) : moderate(broadcast(x)))[0]};
+  return {(plain ? subtracted_plainly : moderate)(reduce(broadcast(x)))[0]};
 }
 
 struct Single {
@@ -117,9 +116,16 @@ struct Single {
 
   static Mask in_fast_range(F32x4 x) { return magnitude_in(x, table_from, infinite_from); }
 
-  static F32x4 fast(F32x4 x) { return in_double(subtracted_with_compensation, x); }
+  static Pair<Reduced> prepare(F32x4 x) { return {reduce(widen(x)[0]), reduce(widen(x)[1])}; }
 
-  static Gated<F32x4> fallback(F32x4 x) { return {in_double(moderate, x), is_moderate(x)}; }
+  static F32x4 fast(const Pair<Reduced>& x) {
+    return narrow(subtracted_with_compensation(x.first), subtracted_with_compensation(x.second));
+  }
+
+  static Gated<F32x4> fallback(F32x4 x) {
+    const auto [first, second] = prepare(x);
+    return {narrow(moderate(first), moderate(second)), is_moderate(x)};
+  }
 
   static Outcome<Flt32> special(Flt32 x) {
     if (is_nan(x)) return {quieted(x)};
@@ -138,7 +144,8 @@ struct HighAccuracy {
 
   static Mask in_fast_range(F64x2 x) { return is_moderate(x); }
 
-  static F64x2 fast(F64x2 x) { return moderate(x); }
+  static Reduced prepare(F64x2 x) { return reduce(x); }
+  static F64x2 fast(const Reduced& x) { return moderate(x); }
 
   static Outcome<Flt64> special(Flt64 x) { return is_nan(x) ? Outcome<Flt64>{x} : EXPM1_GEN(x); }
 };
@@ -154,9 +161,10 @@ struct LowAccuracy {
 
   static Mask in_fast_range(F64x2 x) { return magnitude_in(x, fast_from, fast_end); }
 
-  static F64x2 fast(F64x2 x) { return subtracted_plainly(x); }
+  static Reduced prepare(F64x2 x) { return reduce(x); }
+  static F64x2 fast(const Reduced& x) { return subtracted_plainly(x); }
 
-  static Gated<F64x2> fallback(F64x2 x) { return {moderate(x), is_moderate(x)}; }
+  static Gated<F64x2> fallback(F64x2 x) { return {moderate(reduce(x)), is_moderate(x)}; }
 
   static Outcome<Flt64> special(Flt64 x) {
     return is_nan(x) ? Outcome<Flt64>{quieted(x)} : EXPM1_GEN(x);

@@ -10,25 +10,49 @@
 
 namespace zelvm {
 
-// ln w = k ln2 + ln c + ln(1 + r) in extended precision, where c = 1 + j/256 is where the row of m
-// begins and r = (m - c) / c. w may be twice the largest Flt64.
-inline Flt80 ext_log(Flt80 w) {
+// a + a^3 p(a^2), which stands in for the logarithm where w is too near 1.
+template <class V, Coefficients List>
+V odd_series(V a, const List& p) {
+  const V a2 = a * a;
+  return (a2 * horner(a2, p)) * a + a;
+}
+
+// Two extended-precision numbers as w = 2^k (c + offset), where c = 1 + j/256 is where the row of
+// the significand begins. A w may be twice the largest Flt64.
+struct ExtLogReduction {
+  F64x2 k;
+  HeadTail<F64x2> offset;
+  Rows<2> j;
+};
+
+// The fields of a Flt80 are slow to reach, so they are read from w/4 as the sum of two Flt64.
+inline ExtLogReduction reduce_ext_log(auto w_of_lane) {
+  F64x2 head, tail;
+  repeat<2>([&](int lane) {
+    const Flt80 quarter = w_of_lane(lane) / 4;
+    head[lane] = static_cast<Flt64>(quarter);
+    tail[lane] = static_cast<Flt64>(quarter - head[lane]);
+  });
+  // The head may have been rounded up into the next row.
+  const F64x2 start = leading_bits<9>(from_bits(bits_of(head) - (bits_of(tail) >> 63)));
+  const F64x2 scale = inverse_binade(start);
+  return {reduce_log(start).k + 2, {(head - start) * scale, tail * scale}, rows_of<2>(row_below<8>(start))};
+}
+
+// ln w = k ln2 + ln c + ln(1 + offset / c) in extended precision.
+inline F64x2 ext_log(const ExtLogReduction& w) {
   static constexpr Flt64 series[] = {1,
                                      -0x1.fffffffffffafp-2,
                                      0x1.5555555519f2ap-2,
                                      -0x1.fffffe04ecef7p-3,
                                      0x1.9995c6a12e46ap-3,
                                      -0x1.51ed447a1b8c5p-3};
-  // The fields of a Flt80 are slow to reach, so k and j are read from w/4 as a Flt64.
-  const Flt80 quarter = w / 4;
-  Flt64 start = leading_bits<9>(static_cast<Flt64>(quarter));
-  if (start > quarter) [[unlikely]]
-    start = leading_bits<9>(from_bits(bits_of(start) - 1));
-
-  const int exponent = static_cast<int>(exponent_field(start)) - Format<Flt64>::bias;
-  const auto& [rcp, head, tail] = ext_log_table_256[row_below<8>(start)];
-  const Flt80 r = ((quarter - start) * power_of_two<Flt64>(-exponent)) * rcp;
-  return (((exponent + 2) * ln2_f80 + head) + tail) + horner(r, series) * r;
+  const auto of_lane = [&](int lane) {
+    const auto& [rcp, head, tail] = ext_log_table_256[w.j[lane]];
+    const Flt80 r = (Flt80{w.offset.head[lane]} + w.offset.tail[lane]) * rcp;
+    return static_cast<Flt64>(((w.k[lane] * ln2_f80 + head) + tail) + horner(r, series) * r);
+  };
+  return F64x2{of_lane(0), of_lane(1)};
 }
 
 // ln w to single precision and some bits more, by a cubic in m for each of 256 rows.
@@ -87,7 +111,12 @@ struct LogOfRootSum {
     return in_double([](F64x2 x) { return cubic_log(sqrt(x * x + Flt64{addend}) + x); }, a);
   }
 
-  static Flt64 extended(Flt80 a) { return static_cast<Flt64>(ext_log(sqrt(a * a + addend) + a)); }
+  static ExtLogReduction extended(F64x2 a) {
+    return reduce_ext_log([&](int lane) {
+      const Flt80 x = a[lane];
+      return sqrt(x * x + addend) + x;
+    });
+  }
 };
 
 }  // namespace zelvm

@@ -32,8 +32,7 @@ struct Reduced {
 Reduced reduce_sum(F64x2 x) {
   const F64x2 sum = 1 + x;
   const U64x2 row = row_below<8>(sum);
-  const F64x2 inverse_scale = power_of_two<F64x2>(Format<Flt64>::bias - exponent_field(sum));
-  const F64x2 s = gather(libm_rcp_table_256, row) * inverse_scale;
+  const F64x2 s = gather(libm_rcp_table_256, row) * inverse_binade(sum);
   const auto [x_head, x_tail] = split_by_cutting<21>(x);
   const F64x2 large = x_head * s + (s - 1), small = x_tail * s;
   const F64x2 r_head = round_by_shifter(large + small, shifter).value;

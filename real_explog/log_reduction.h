@@ -33,6 +33,11 @@ LogReduction<V> reduce_log(V x, RealOf<V> lowest = 1) {
   }
 }
 
+// 2^-k for x = 2^k m with 1 <= m < 2, where that is a normal number.
+inline F64x2 inverse_binade(F64x2 x) {
+  return from_bits(2 * Format<Flt64>::one - (bits_of(x) & Format<Flt64>::exponent_mask));
+}
+
 // The j for which 1 + j / 2^row_bits is the last such number up to the significand of x.
 template <int row_bits, Floating V>
 BitsOf<V> row_below(V x) {
@@ -42,7 +47,9 @@ BitsOf<V> row_below(V x) {
 // The j for which it is the nearest, from 0 to 2^row_bits. Ties go up.
 template <int row_bits, Floating V>
 BitsOf<V> nearest_row(V x) {
-  return (row_below<row_bits + 1>(x) + 1) >> 1;
+  constexpr int shift = Format<V>::fraction_bits - row_bits;
+  constexpr auto half = typename Format<V>::Word{1} << (shift - 1);
+  return ((bits_of(x) & Format<V>::fraction_mask) + half) >> shift;
 }
 
 // k log_2 + f p(f) with f = m - 1, for a polynomial p that serves all of m's range.
@@ -66,23 +73,26 @@ F32x4 log_by_polynomial(const LogReduction<F32x4>& x, const List& p, Flt32 log_2
 //   higher_terms(r)   log(1 + r / unit) - r
 //   near_one(x)       optionally, the lanes that are to be summed as described below
 template <class Base, Vector V>
-HeadTail<V> three_part_log(V x, V k) {
-  const auto [rcp, head, tail] = gather(Base::table, nearest_row<Base::row_bits>(x));
-  const auto [m_head, m_tail] = split_by_cutting<Base::head_bits>(significand_of(x));
-  const V r_head = m_head * rcp - Base::unit, r_tail = m_tail * rcp;
-  const V large = (k * Base::log_2.head + head) + r_head;
-  const V small = k * Base::log_2.tail + tail;
+struct ThreePartLog {
+  V large, small, r, r_tail;
 
-  // Next to 1 the tail of r may be as large as the result, so there it joins the large part.
-  Mask near_one = small == 0;
-  if constexpr (requires { Base::near_one(x); }) near_one = Base::near_one(x);
-  return {large + only_where(near_one, r_tail),
-          (Base::higher_terms(r_tail + r_head) + small) + zero_where(near_one, r_tail)};
-}
+  static ThreePartLog of(V x) { return of(x, reduce_log(x, Base::lowest).k); }
 
-template <class Base, Vector V>
-HeadTail<V> three_part_log(V x) {
-  return three_part_log<Base>(x, reduce_log(x, Base::lowest).k);
-}
+  static ThreePartLog of(V x, V k) {
+    const auto [rcp, head, tail] = gather(Base::table, nearest_row<Base::row_bits>(x));
+    const auto [m_head, m_tail] = split_by_cutting<Base::head_bits>(significand_of(x));
+    const V r_head = m_head * rcp - Base::unit, r_tail = m_tail * rcp;
+    const V large = (k * Base::log_2.head + head) + r_head;
+    const V small = k * Base::log_2.tail + tail;
+
+    // Next to 1 the tail of r may be as large as the result, so there it joins the large part.
+    Mask near_one = small == 0;
+    if constexpr (requires { Base::near_one(x); }) near_one = Base::near_one(x);
+    return {large + only_where(near_one, r_tail), small, r_tail + r_head, zero_where(near_one, r_tail)};
+  }
+
+  V all_but_large() const { return (Base::higher_terms(r) + small) + r_tail; }
+  V sum() const { return all_but_large() + large; }
+};
 
 }  // namespace zelvm

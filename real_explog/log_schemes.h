@@ -30,26 +30,24 @@ Lanes<T> raised(T x) {
   return broadcast(significand * power_of_two<T>(exponent + Format<T>::fraction_bits));
 }
 
-// The scheme of three_part_log. A subnormal x is raised first, and that is undone by the Base's
+// The scheme of ThreePartLog. A subnormal x is raised first, and that is undone by the Base's
 // `log_of_raising` where it has one, and otherwise in k.
 template <Scalar T, class Base>
 struct ThreePart : Base {
+  using Log = ThreePartLog<Base, Lanes<T>>;
+
   static Mask in_fast_range(Lanes<T> x) { return is_positive_normal(x); }
 
-  static Lanes<T> fast(Lanes<T> x) {
-    const auto [large, small] = three_part_log<Base>(x);
-    return small + large;
-  }
+  static Log prepare(Lanes<T> x) { return Log::of(x); }
+  static Lanes<T> fast(const Log& log) { return log.sum(); }
 
   static T of_subnormal(T x) {
     const Lanes<T> normal = raised(x);
     if constexpr (requires { Base::log_of_raising; }) {
-      const auto [large, small] = three_part_log<Base>(normal);
-      return ((small - Base::log_of_raising) + large)[0];
+      const Log log = Log::of(normal);
+      return ((log.all_but_large() - Base::log_of_raising) + log.large)[0];
     } else {
-      constexpr T raising = Format<T>::fraction_bits;
-      const auto [large, small] = three_part_log<Base>(normal, reduce_log(normal).k - raising);
-      return (small + large)[0];
+      return Log::of(normal, reduce_log(normal).k - T{Format<T>::fraction_bits}).sum()[0];
     }
   }
 
@@ -67,12 +65,21 @@ struct RowCentre : Base {
 
   static Mask in_fast_range(V x) { return is_positive_normal(x); }
 
-  static V fast(V x) {
+  struct Prepared {
+    V k, offset;
+    RowsFor<T> j;
+  };
+
+  static Prepared prepare(V x) {
     const auto [k, m] = reduce_log(x);
     const BitsOf<V> j = nearest_row<Base::row_bits>(x);
     const V centre = from_bits((j << (Format<T>::fraction_bits - Base::row_bits)) + Format<T>::one);
-    const auto row = gather(Base::table, j);
-    const V r = (m - centre) * row[0];
+    return {k, m - centre, rows_of<lane_count<V>>(j)};
+  }
+
+  static V fast(const Prepared& x) {
+    const auto row = gather(Base::table, x.j);
+    const V k = x.k, r = x.offset * row[0];
     V small = (r * r) * horner(r, Base::series);
     if constexpr (std::same_as<T, Flt32>) small += k * Base::log_2.tail + row[2];
     return (small + r * Base::log_e) + (k * Base::log_2.head + row[1]);

@@ -41,11 +41,17 @@ struct Single {
   static constexpr Guard guard = Guard::MaskSimd;
   static constexpr int block = 4;
 
-  static F32x4 fast(F32x4 x) {
-    const auto rows = halves(intervals.rows(abs(x)));
-    const auto a = widen(intervals.capped(abs(x)));
-    const auto half = [&](int h) { return horner(a[h], gather(table, rows[h])); };
-    return or_sign(narrow(half(0), half(1)), sign_of(x));
+  struct Prepared {
+    F32x4 x;
+    Rows<4> rows;
+  };
+
+  static Prepared prepare(F32x4 x) { return {x, intervals.rows(abs(x))}; }
+
+  static F32x4 fast(const Prepared& p) {
+    const auto a = widen(intervals.capped(abs(p.x)));
+    const auto half = [&](int h) { return horner(a[h], gather(table, halves(p.rows)[h])); };
+    return or_sign(narrow(half(0), half(1)), sign_of(p.x));
   }
 };
 
@@ -56,9 +62,24 @@ struct Double : Scheme {
 
   static Mask in_fast_range(F64x2 x) { return ~is_nan(x); }
 
-  static F64x2 fast(F64x2 x) {
-    auto row = gather(Scheme::table, quarters_to_20.rows(abs(x)));
-    return or_sign(Scheme::polynomial(quarters_to_20.capped(abs(x)) - row.back(), row), sign_of(x));
+  struct Prepared {
+    F64x2 sign, t, upper;
+    Rows<2> rows;
+  };
+
+  // The first stage takes Horner's rule through the upper coefficients.
+  static Prepared prepare(F64x2 x) {
+    const Rows<2> rows = quarters_to_20.rows(abs(x));
+    auto row = gather(Scheme::table, rows);
+    const F64x2 t = quarters_to_20.capped(abs(x)) - row.back();
+    constexpr int upper = length_of<decltype(row)> - 1 - Scheme::lower;
+    return {sign_of(x), t, horner_slice<Scheme::lower, upper>(t, row), rows};
+  }
+
+  static F64x2 fast(const Prepared& p) {
+    auto row = gather(Scheme::table, p.rows);
+    row[Scheme::lower] = p.upper;
+    return or_sign(Scheme::polynomial(p.t, row), p.sign);
   }
 
   static Flt64 special(Flt64 nan) { return nan; }
@@ -69,10 +90,11 @@ struct HighAccuracy {
   // The tails of the least normal results are subnormal.
   static constexpr Guard guard = Guard::MaskSimd | Guard::GradualUnderflow;
   static constexpr auto& table = tanh_centred_head_tail_31;
+  static constexpr int lower = 6;
 
   static F64x2 polynomial(F64x2 t, const auto& row) {
     const HeadTail<F64x2> c0 = {row[0], row[1]}, c1 = {row[2], row[3]};
-    const auto [slope, slope_error] = exact_sum(c1.head, horner_slice<4, 12>(t, row) * t);
+    const auto [slope, slope_error] = exact_sum(c1.head, horner_slice<4, lower - 3>(t, row) * t);
     const auto [slope_head, slope_rest] = split_by_cutting<26>(slope);
     const F64x2 slope_tail = (slope_error + c1.tail) + slope_rest;
 
@@ -86,8 +108,9 @@ struct HighAccuracy {
 struct LowAccuracy {
   static constexpr Guard guard = Guard::MaskSimd;
   static constexpr auto& table = tanh_centred_31;
+  static constexpr int lower = 8;
 
-  static F64x2 polynomial(F64x2 t, const auto& row) { return horner_slice<0, 14>(t, row); }
+  static F64x2 polynomial(F64x2 t, const auto& row) { return horner_slice<0, lower + 1>(t, row); }
 };
 
 }  // namespace
