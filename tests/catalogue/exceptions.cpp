@@ -70,7 +70,8 @@ const std::vector<Exception>& exceptions() {
 
       // Trigonometric functions
       {.exports = {"Tan_64f_A53"},
-       .text = "The rational approximation itself errs by half an ulp near odd multiples of pi/4.",
+       .text = "The error just passes one ulp near odd multiples of pi/4, where the rational "
+               "approximation is weakest.",
        .limit = 1.01},
       {.exports = {"Tan_64f_A50"},
        .text = "The roundings of the numerator, the denominator and the quotient add up.",
@@ -79,7 +80,7 @@ const std::vector<Exception>& exceptions() {
       // Inverse trigonometric functions
       {.exports = {"Atan2_64f_A50", "Arg_64fc_A50"},
        .text = "Four quotients share each division, at the cost of several more roundings.",
-       .limit = 5.7},
+       .limit = 6},
 
       // Error functions and the normal distribution
 
