@@ -18,12 +18,13 @@ struct Atanh {
 
   static Mask in_fast_range(V x) { return abs(x) < 1; }
 
-  static Pair<V> prepare(V x) { return {x, Scheme::by_logarithm(abs(x))}; }
+  static Pair<V> prepare(V x) { return {x, Scheme::quotient(abs(x))}; }
 
   static V fast(const Pair<V>& prepared) {
-    const auto [x, logarithm] = prepared;
+    const auto [x, w] = prepared;
     const V a = abs(x);
-    return or_sign(select(Scheme::takes_series(a), Scheme::by_series(a), logarithm), sign_of(x));
+    return or_sign(select(Scheme::takes_series(a), Scheme::by_series(a), Scheme::half_log(w)),
+                   sign_of(x));
   }
 
   static Outcome<T> special(T x) {
@@ -56,8 +57,10 @@ struct SingleHighAccuracy {
     return (atanh_t + if_shifted(atanh_of_shift.tail)) + if_shifted(atanh_of_shift.head);
   }
 
-  static F32x4 by_logarithm(F32x4 a) {
-    const auto w = reduce_log(1 + (a + a) / (1 - a), root_half);
+  static F32x4 quotient(F32x4 a) { return 1 + (a + a) / (1 - a); }
+
+  static F32x4 half_log(F32x4 quotient) {
+    const auto w = reduce_log(quotient, root_half);
     return log_by_polynomial(w, half_log_series, half_ln2.tail) + w.k * half_ln2.head;
   }
 
@@ -68,6 +71,7 @@ struct SingleHighAccuracy {
 template <Scalar T>
 struct SeriesToOneHalf {
   static Mask takes_series(Lanes<T> a) { return a < T{0.5}; }
+  static Lanes<T> quotient(Lanes<T> a) { return (1 + a) / (1 - a); }
 };
 
 struct SingleLowAccuracy : SeriesToOneHalf<Flt32> {
@@ -75,8 +79,7 @@ struct SingleLowAccuracy : SeriesToOneHalf<Flt32> {
                                      0x1.755c02p-3F};
 
   static F32x4 by_series(F32x4 a) { return odd_series(a, series); }
-
-  static F32x4 by_logarithm(F32x4 a) { return 0.5F * la_log_poly_f32(reduce_log((1 + a) / (1 - a))); }
+  static F32x4 half_log(F32x4 w) { return 0.5F * la_log_poly_f32(reduce_log(w)); }
 };
 
 struct SingleEnhancedPerformance : SeriesToOneHalf<Flt32> {
@@ -85,9 +88,9 @@ struct SingleEnhancedPerformance : SeriesToOneHalf<Flt32> {
                                               -0x1.4094a6p-4F, 0x1.4e9322p-6F};
 
   static F32x4 by_series(F32x4 a) { return odd_series(a, series); }
+  static F32x4 quotient(F32x4 a) { return (1 + a) * reciprocal_estimate(1 - a); }
 
-  static F32x4 by_logarithm(F32x4 a) {
-    const F32x4 w = (1 + a) * reciprocal_estimate(1 - a);
+  static F32x4 half_log(F32x4 w) {
     return log_by_polynomial(reduce_log(w), half_log_series, ln2_f32 / 2);
   }
 };
@@ -151,8 +154,8 @@ struct DoubleLowAccuracy : SeriesToOneHalf<Flt64> {
 
   static F64x2 by_series(F64x2 a) { return times_polynomial(a * a, series) * a + a; }
 
-  static F64x2 by_logarithm(F64x2 a) {
-    const auto [k, m] = reduce_log((1 + a) / (1 - a));
+  static F64x2 half_log(F64x2 w) {
+    const auto [k, m] = reduce_log(w);
     return times_polynomial(m - 1, half_log_series) + k * (ln2_f64 / 2);
   }
 };

@@ -36,7 +36,9 @@ inline ExtLogReduction reduce_ext_log(auto w_of_lane) {
   // The head may have been rounded up into the next row.
   const F64x2 start = leading_bits<9>(from_bits(bits_of(head) - (bits_of(tail) >> 63)));
   const F64x2 scale = inverse_binade(start);
-  return {reduce_log(start).k + 2, {(head - start) * scale, tail * scale}, rows_of<2>(row_below<8>(start))};
+  return {reduce_log(start).k + 2,
+          {(head - start) * scale, tail * scale},
+          rows_of<2>(row_below<8>(start))};
 }
 
 // ln w = k ln2 + ln c + ln(1 + offset / c) in extended precision.

@@ -88,7 +88,8 @@ struct ThreePartLog {
     // Next to 1 the tail of r may be as large as the result, so there it joins the large part.
     Mask near_one = small == 0;
     if constexpr (requires { Base::near_one(x); }) near_one = Base::near_one(x);
-    return {large + only_where(near_one, r_tail), small, r_tail + r_head, zero_where(near_one, r_tail)};
+    return {large + only_where(near_one, r_tail), small, r_tail + r_head,
+            zero_where(near_one, r_tail)};
   }
 
   V all_but_large() const { return (Base::higher_terms(r) + small) + r_tail; }
