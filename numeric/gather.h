@@ -48,9 +48,13 @@ void transpose(std::array<const Flt32*, 4> row, std::array<F32x4, K>& columns) {
 
 template <std::size_t done, std::size_t K>
 void transpose(std::array<const Flt64*, 2> row, std::array<F64x2, K>& columns) {
-  if constexpr (done < K) {
+  if constexpr (K - done >= 2) {
+    const auto first = load<F64x2>(row[0] + done), second = load<F64x2>(row[1] + done);
+    columns[done] = shuffle<0, 2>(first, second);
+    columns[done + 1] = shuffle<1, 3>(first, second);
+    transpose<done + 2>(row, columns);
+  } else if constexpr (K - done == 1) {
     columns[done] = F64x2{row[0][done], row[1][done]};
-    transpose<done + 1>(row, columns);
   }
 }
 

@@ -49,7 +49,7 @@ Reduced reduce(F64x2 x) {
   return {x, r, (u - r) - v, bits};
 }
 
-// e^x / 2^lowered
+// H and low, both divided by 2^lowered.
 HeadTail<F64x2> exponential(const Reduced& x, uint64_t lowered = 0) {
   // e^r = leading + rest, with the leading part a multiple of 2^-20.
   constexpr Flt64 shifter = 0x1p32;
@@ -104,7 +104,8 @@ Outcome<Flt64> EXPM1_GEN(Flt64 x) {
     return {x};
   }
   const bool plain = abs(x) >= plain_from && abs(x) < plain_end;
-  return {(plain ? subtracted_plainly : moderate)(reduce(broadcast(x)))[0]};
+  const Reduced reduced = reduce(broadcast(x));
+  return {(plain ? subtracted_plainly(reduced) : moderate(reduced))[0]};
 }
 
 struct Single {
@@ -123,8 +124,7 @@ struct Single {
   }
 
   static Gated<F32x4> fallback(F32x4 x) {
-    const auto [first, second] = prepare(x);
-    return {narrow(moderate(first), moderate(second)), is_moderate(x)};
+    return {in_double([](F64x2 wide) { return moderate(reduce(wide)); }, x), is_moderate(x)};
   }
 
   static Outcome<Flt32> special(Flt32 x) {
@@ -144,7 +144,7 @@ struct HighAccuracy {
 
   static Mask in_fast_range(F64x2 x) { return is_moderate(x); }
 
-  static Reduced prepare(F64x2 x) { return reduce(x); }
+  static Reduced prepare(F64x2 x) { return reduce(only_where(is_moderate(x), x)); }
   static F64x2 fast(const Reduced& x) { return moderate(x); }
 
   static Outcome<Flt64> special(Flt64 x) { return is_nan(x) ? Outcome<Flt64>{x} : EXPM1_GEN(x); }
@@ -157,12 +157,18 @@ struct LowAccuracy {
   static constexpr char report_name[] = "kdExpm1";
 
   // Below this range the plain subtraction cancels too much; above it 2^m is no normal number.
-  static constexpr Flt64 fast_from = 0x1.33333p-2, fast_end = 708;
-
-  static Mask in_fast_range(F64x2 x) { return magnitude_in(x, fast_from, fast_end); }
+  static Mask is_plain(F64x2 x) { return magnitude_in(x, 0x1.33333p-2, 708); }
 
   static Reduced prepare(F64x2 x) { return reduce(x); }
-  static F64x2 fast(const Reduced& x) { return subtracted_plainly(x); }
+
+  // A block is subtracted plainly if all of it can be, and otherwise goes the way of EXPM1_GEN.
+  static Gated<std::array<F64x2, 2>> fast_block(const std::array<Reduced, 2>& x) {
+    const auto& [first, second] = x;
+    if (all(is_plain(first.x) & is_plain(second.x))) {
+      return {{subtracted_plainly(first), subtracted_plainly(second)}, all_lanes};
+    }
+    return {{moderate(first), moderate(second)}, is_moderate(first.x) & is_moderate(second.x)};
+  }
 
   static Gated<F64x2> fallback(F64x2 x) { return {moderate(reduce(x)), is_moderate(x)}; }
 

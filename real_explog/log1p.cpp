@@ -22,45 +22,31 @@ constexpr Flt64 row_series[] = {-0.5, 0x1.555555554d0dfp-2, -0x1.ffffffffe169dp-
                                 0x1.999a24cdb6abcp-3, -0x1.5555f7bd1fcd4p-3};
 constexpr Flt64 shifter = 0x1p32;
 
-// The head of r is a multiple of 2^-20, or otherwise short.
-struct Reduced {
-  F64x2 k;
-  U64x2 row;
-  HeadTail<F64x2> r;
-};
-
-Reduced reduce_sum(F64x2 x) {
-  const F64x2 sum = 1 + x;
-  const U64x2 row = row_below<8>(sum);
-  const F64x2 s = gather(libm_rcp_table_256, row) * inverse_binade(sum);
+// r for w = 1 + x. Its head is a multiple of 2^-20.
+HeadTail<F64x2> reduce_sum(F64x2 x) {
+  const F64x2 w = 1 + x, s = gather(libm_rcp_table_256, row_below<8>(w)) * inverse_binade(w);
   const auto [x_head, x_tail] = split_by_cutting<21>(x);
   const F64x2 large = x_head * s + (s - 1), small = x_tail * s;
-  const F64x2 r_head = round_by_shifter(large + small, shifter).value;
-  return {reduce_log(sum).k, row, {r_head, small + (large - r_head)}};
+  const F64x2 head = round_by_shifter(large + small, shifter).value;
+  return {head, small + (large - head)};
 }
 
-Reduced reduce_huge(F64x2 x) {
-  const auto [k, m] = reduce_log(x);
-  const U64x2 row = row_below<8>(x);
-  const F64x2 rcp = gather(libm_rcp_table_256, row);
-  const auto [m_head, m_tail] = split_by_cutting<21>(m);
-  return {k, row, {m_head * rcp - 1, m_tail * rcp}};
+// r for w = x.
+HeadTail<F64x2> reduce_huge(F64x2 x) {
+  const F64x2 rcp = gather(libm_rcp_table_256, row_below<8>(x));
+  const auto [m_head, m_tail] = split_by_cutting<21>(significand_of(x));
+  return {m_head * rcp - 1, m_tail * rcp};
 }
 
-F64x2 by_table(const Reduced& x) {
-  const auto [head, tail] = gather(libm_log_table_256, x.row);
-  const F64x2 r = x.r.head + x.r.tail, r2 = r * r;
-  const F64x2 higher = (even_terms(r2, row_series) + odd_terms(r2, row_series) * r) * r2;
-  return (x.r.head + (x.k * ln2.head + head)) + (((higher + x.r.tail) + x.k * ln2.tail) + tail);
-}
-
-// The same terms in a shallower sum, which x >= 2 can afford.
-F64x2 by_table_from_two(F64x2 argument) {
-  const Reduced x = reduce_sum(argument);
-  const auto [head, tail] = gather(libm_log_table_256, x.row);
-  const F64x2 r = x.r.head + x.r.tail, r2 = r * r;
-  const F64x2 higher = even_terms(r2, row_series) * r2 + (odd_terms(r2, row_series) * r) * r2;
-  return (x.r.head + (head + x.k * ln2.head)) + ((x.r.tail + higher) + (tail + x.k * ln2.tail));
+// ln w, given its r. From w = 3 on, a shallower sum of the small terms will do.
+template <bool shallow>
+F64x2 by_table(F64x2 w, HeadTail<F64x2> r) {
+  const auto [head, tail] = gather(libm_log_table_256, row_below<8>(w));
+  const F64x2 k = reduce_log(w).k, whole = r.head + r.tail, r2 = whole * whole;
+  const F64x2 even = even_terms(r2, row_series), odd = odd_terms(r2, row_series) * whole;
+  const F64x2 small = shallow ? (r.tail + (even * r2 + odd * r2)) + (tail + k * ln2.tail)
+                              : (((even + odd) * r2 + r.tail) + k * ln2.tail) + tail;
+  return (r.head + (k * ln2.head + head)) + small;
 }
 
 // x rounded to about 21 bits.
@@ -106,24 +92,54 @@ F64x2 short_series(F64x2 x) {
   return x + (odd_terms(x2, rest) * x2 + even_terms(x2, rest) * x) * x;
 }
 
-// Any finite x > -1. A method runs only if some lane needs it.
-F64x2 LOG1P_GEN(F64x2 x) {
+// y, with the lanes that the table does not serve replaced. A method runs only if a lane needs it.
+[[gnu::noinline, gnu::flatten]] F64x2 with_other_methods(F64x2 x, F64x2 y) {
   const F64x2 a = abs(x);
-  const Mask tabled = Mask(a >= table_from) & Mask(a < huge_from);
-  F64x2 y = any(tabled) ? by_table(reduce_sum(x)) : x;
-  if (all(tabled)) return y;
-
-  y = select(tabled, y, x);
   const auto use = [&](auto method, Flt64 first, Flt64 end) {
     const Mask lanes = Mask(a >= first) & Mask(a < end);
     if (any(lanes)) y = select(lanes, method(x), y);
   };
+  y = select(a < short_series_from, x, y);
   use(short_series, short_series_from, middle_series_from);
   use(middle_series, middle_series_from, long_series_from);
   use(long_series, long_series_from, table_from);
-  use([](F64x2 huge) { return by_table(reduce_huge(huge)); }, huge_from, infinity<Flt64>);
+  use([](F64x2 huge) { return by_table<false>(huge, reduce_huge(huge)); }, huge_from,
+      infinity<Flt64>);
   return y;
 }
+
+// Any finite x > -1.
+F64x2 LOG1P_GEN(F64x2 x, HeadTail<F64x2> r) {
+  const F64x2 y = by_table<false>(1 + x, r);
+  const Mask tabled = in_range(high_words(abs(x)), high_word(table_from), high_word(huge_from));
+  return all(tabled) ? y : with_other_methods(x, y);
+}
+
+F64x2 from_two(F64x2 x, HeadTail<F64x2> r) { return by_table<true>(1 + x, r); }
+
+// A vector of elements with the r of each. In single precision they make two vectors of doubles.
+template <Scalar T>
+struct Reduced;
+
+template <>
+struct Reduced<Flt64> {
+  F64x2 x;
+  HeadTail<F64x2> r;
+
+  static Reduced of(F64x2 x) { return {x, reduce_sum(x)}; }
+  F64x2 by(auto method) const { return method(x, r); }
+};
+
+template <>
+struct Reduced<Flt32> {
+  F32x4 x;
+  HeadTail<F64x2> low, high;
+
+  static Reduced of(F32x4 x) { return {x, reduce_sum(widen(x)[0]), reduce_sum(widen(x)[1])}; }
+  F32x4 by(auto method) const {
+    return narrow(method(widen(x)[0], low), method(widen(x)[1], high));
+  }
+};
 
 template <Scalar T>
 struct Log1p {
@@ -134,22 +150,21 @@ struct Log1p {
   static constexpr Tail tail = Tail::Together;
   static constexpr const char* report_name = std::same_as<T, Flt32> ? "ksLog1p" : "kdLog1p";
 
-  template <F64x2 formula(F64x2)>
-  static V apply(V x) {
-    if constexpr (std::same_as<T, Flt32>) {
-      return in_double(formula, x);
-    } else {
-      return formula(x);
-    }
-  }
-
-  static Mask in_fast_range(V x) {
+  static Mask in_fast_range(V x) { return Mask(x > -1) & Mask(x < infinity<T>); }
+  static Mask is_from_two(V x) {
     return in_range(high_words(x), high_word(T{2}), high_word(T{huge_from}));
   }
 
-  static V fast(V x) { return apply<by_table_from_two>(x); }
+  static Reduced<T> prepare(V x) { return Reduced<T>::of(x); }
 
-  static Gated<V> fallback(V x) { return {apply<LOG1P_GEN>(x), Mask(x > -1) & is_finite(x)}; }
+  static std::array<V, 2> fast_block(const std::array<Reduced<T>, 2>& x) {
+    const auto& [first, second] = x;
+    if (all(is_from_two(first.x) & is_from_two(second.x)))
+      return {first.by(from_two), second.by(from_two)};
+    return {first.by(LOG1P_GEN), second.by(LOG1P_GEN)};
+  }
+
+  static Gated<V> fallback(V x) { return {prepare(x).by(LOG1P_GEN), in_fast_range(x)}; }
 
   static Outcome<T> special(T x) {
     if (is_nan(x)) return {quieted(x)};

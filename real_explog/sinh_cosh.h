@@ -23,8 +23,16 @@ struct Cosh {
   static auto slope(auto p, auto m) { return p - m; }
 };
 
-// The kernel of a Scheme, which derives from Sinh or Cosh and works on the magnitude a: `formula`
-// for the lanes that it `covers`, and `elsewhere` for any other a below `overflow_from`.
+// r, and P and M in whichever form a scheme keeps them.
+template <class V, class Half = V>
+struct Halves {
+  V r;
+  Half p, m;
+};
+
+// The kernel of a Scheme, which derives from Sinh or Cosh and works on the magnitude a: `reduce`
+// and then `formula` for the lanes that it `covers`, and `elsewhere` for any other a below
+// `overflow_from`.
 template <Scalar T, class Scheme>
 struct Hyperbolic : Scheme {
   template <class V>
@@ -34,12 +42,31 @@ struct Hyperbolic : Scheme {
 
   static Mask in_fast_range(Lanes<T> x) { return Scheme::covers(abs(x)); }
 
-  static Lanes<T> fast(Lanes<T> x) { return signed_like(x, Scheme::formula(abs(x))); }
+  static Lanes<T> fast(Lanes<T> x) {
+    return signed_like(x, Scheme::formula(abs(x), Scheme::reduce(abs(x))));
+  }
 
   static Outcome<T> special(T x) {
     if (is_nan(x)) return {Scheme::nan_result(x)};
-    if (abs(x) < Scheme::overflow_from) return {signed_like(x, Scheme::elsewhere(abs(x)))};
+    if constexpr (requires { &Scheme::elsewhere; }) {
+      if (abs(x) < Scheme::overflow_from) return {signed_like(x, Scheme::elsewhere(abs(x)))};
+    }
     return {signed_like(x, infinity<T>), is_finite(x) ? VmWarnOverflow : VmOk};
+  }
+};
+
+// The same in two stages, which pays where the formula is long.
+template <Scalar T, class Scheme>
+struct StagedHyperbolic : Hyperbolic<T, Scheme> {
+  struct Prepared {
+    Lanes<T> x;
+    decltype(Scheme::reduce(x)) reduced;
+  };
+
+  static Prepared prepare(Lanes<T> x) { return {x, Scheme::reduce(abs(x))}; }
+
+  static Lanes<T> fast(const Prepared& p) {
+    return StagedHyperbolic::signed_like(p.x, Scheme::formula(abs(p.x), p.reduced));
   }
 };
 

@@ -32,17 +32,25 @@ struct HighAccuracySinh : Single<Sinh> {
       0x1.ffffffffabbcep-1, 0x1.62e42ff11628fp-1,  0x1.ebfbe0a4be8p-3,    0x1.c6b08aaf2e43bp-5,
       0x1.3b29dc40d78fbp-7, 0x1.5d8a7088ec31bp-10, 0x1.446a1fda04945p-13, 0x1.fe1783307976fp-17};
 
-  static F64x2 wide(F64x2 a) {
+  using Reduced = Pair<Halves<F64x2>>;
+
+  static Halves<F64x2> wide_halves(F64x2 a) {
     const F64x2 y = a * log2_e;
     const auto [n, bits] = round_by_shifter(y);
-    const F64x2 f = y - n;
-    const F64x2 p = power_of_two<F64x2>(bits - 1), m = power_of_two<F64x2>(~bits);
+    return {y - n, power_of_two<F64x2>(bits - 1), power_of_two<F64x2>(~bits)};
+  }
+
+  static F64x2 wide_sinh(const Halves<F64x2>& halves) {
+    const auto& [f, p, m] = halves;
     return even_terms(f * f, exp2_series) * (p - m) + (odd_terms(f * f, exp2_series) * f) * (p + m);
   }
 
   static Mask covers(F32x4 a) { return a < overflow_from; }
-  static F32x4 formula(F32x4 a) { return in_double(wide, a); }
-  static Flt32 elsewhere(Flt32 a) { return formula(broadcast(a))[0]; }
+  static Reduced reduce(F32x4 a) { return {wide_halves(widen(a)[0]), wide_halves(widen(a)[1])}; }
+
+  static F32x4 formula(F32x4, const Reduced& a) {
+    return narrow(wide_sinh(a.first), wide_sinh(a.second));
+  }
 };
 
 // P e^r + M e^-r with P and M as head and tail. The heads are added last.
@@ -51,24 +59,30 @@ struct HighAccuracyCosh : Single<Cosh> {
   static constexpr Flt32 fast_bound = 0x1.6018dap6F;  // the last a with m < 127
   static constexpr Flt32 c2 = 0x1.000014p-1F, c3 = 0x1.555576p-3F;
 
+  using Reduced = Halves<F32x4, HeadTail<F32x4>>;
+
   static Mask covers(F32x4 a) { return a <= fast_bound; }
 
-  static F32x4 formula(F32x4 a) {
+  static Reduced reduce(F32x4 a) {
     const auto [r, j, m] = reduce_exp(a, two_part_step);
     const auto [up, down] = halved_scales(a, m);
     const auto row = gather(exp2_both_signs_head_tail_64_f32, j);
-    const F32x4 p_head = row[0] * up, p_tail = row[1] * up;
-    const F32x4 m_head = row[2] * down, m_tail = row[3] * down;
+    return {r, {row[0] * up, row[1] * up}, {row[2] * down, row[3] * down}};
+  }
+
+  static F32x4 formula(F32x4, const Reduced& reduced) {
+    const auto& [r, p, m] = reduced;
     const F32x4 odd_part = (c3 * r) * (r * r) + r, even_part = (r * r) * c2;
-    const F32x4 small = ((m_tail + p_tail) - (odd_part - even_part) * (m_head + m_tail)) +
-                        (odd_part + even_part) * (p_head + p_tail);
-    return (small + m_head) + p_head;
+    const F32x4 small = ((m.tail + p.tail) - (odd_part - even_part) * (m.head + m.tail)) +
+                        (odd_part + even_part) * (p.head + p.tail);
+    return (small + m.head) + p.head;
   }
 
   // P e^r alone, scaled in two steps because 2^(m-1) may be no number.
   static Flt32 elsewhere(Flt32 a) {
     const auto [r, j, m] = reduce_exp(a, two_part_step);
-    const auto& [head, tail, unused_head, unused_tail] = exp2_both_signs_head_tail_64_f32[j];
+    const auto& row = exp2_both_signs_head_tail_64_f32[j];
+    const Flt32 head = row[0], tail = row[1];
     const Flt32 expm1_r = (horner(r, c2, c3) * r) * r + r;
     return (((expm1_r * (head + tail) + tail) + head) * power_of_two<Flt32>(m - 5)) * 16;
   }
@@ -80,21 +94,27 @@ template <class Function, const ExpStep<Flt32>& step,
 struct Tabled : Single<Function> {
   static constexpr Flt32 fast_bound = 0x1.65a46ap6F;  // the last a for which 2^(m-1) is a number
 
-  // The result divided by 2^lowered.
-  static F32x4 scaled(F32x4 a, uint32_t lowered) {
+  using Reduced = Halves<F32x4>;
+
+  static Mask covers(F32x4 a) { return a <= fast_bound; }
+
+  // P is divided by 2^lowered, which is for arguments that have no M.
+  static Reduced reduce(F32x4 a, uint32_t lowered = 0) {
     const auto [r, j, m] = reduce_exp(a, step);
     const auto [up, down] = halved_scales(a, m - lowered);
     const auto [power, inverse] = gather(exp2_both_signs_64_f32, j);
-    const F32x4 p = power * up, minus = inverse * down;
-    return expansion(Function::value(p, minus), Function::slope(p, minus), r);
+    return {r, power * up, inverse * down};
   }
 
-  static Mask covers(F32x4 a) { return a <= fast_bound; }
-  static F32x4 formula(F32x4 a) { return scaled(a, 0); }
+  static F32x4 formula(F32x4, const Reduced& reduced) {
+    const auto& [r, p, m] = reduced;
+    return expansion(Function::value(p, m), Function::slope(p, m), r);
+  }
 
   // The result is finite, whatever the scheme's error says.
   static Flt32 elsewhere(Flt32 a) {
-    return min(scaled(broadcast(a), 4) * 16, broadcast(largest<Flt32>))[0];
+    const F32x4 lanes = broadcast(a);
+    return min(formula(lanes, reduce(lanes, 4)) * 16, broadcast(largest<Flt32>))[0];
   }
 };
 
@@ -110,9 +130,9 @@ struct LowAccuracySinh : Tabled<Sinh, two_part_step, quadratic> {
   static constexpr Flt32 series_below = 0x1.ba5e36p-3F;
   static constexpr Flt32 series[] = {0x1.555556p-3F, 0x1.111112p-7F};
 
-  static F32x4 formula(F32x4 a) {
+  static F32x4 formula(F32x4 a, const Reduced& reduced) {
     const F32x4 a2 = a * a;
-    return select(a < series_below, a + (a2 * a) * horner(a2, series), scaled(a, 0));
+    return select(a < series_below, a + (a2 * a) * horner(a2, series), Tabled::formula(a, reduced));
   }
 };
 
@@ -127,11 +147,11 @@ using EnhancedPerformanceCosh = Tabled<Cosh, one_part_step, linear>;
 }  // namespace
 
 VmStatus own_zels_sSinh_Q5HAynn(const Flt32* src, Flt32* dst, int count) {
-  return by_lanes<Hyperbolic<Flt32, HighAccuracySinh>>(src, dst, count);
+  return by_lanes<StagedHyperbolic<Flt32, HighAccuracySinh>>(src, dst, count);
 }
 
 VmStatus own_zels_sSinh_Q5LAynn(const Flt32* src, Flt32* dst, int count) {
-  return by_lanes<Hyperbolic<Flt32, LowAccuracySinh>>(src, dst, count);
+  return by_lanes<StagedHyperbolic<Flt32, LowAccuracySinh>>(src, dst, count);
 }
 
 VmStatus own_zels_sSinh_Q5EPnnn(const Flt32* src, Flt32* dst, int count) {
@@ -139,11 +159,11 @@ VmStatus own_zels_sSinh_Q5EPnnn(const Flt32* src, Flt32* dst, int count) {
 }
 
 VmStatus own_zels_sCosh_Q5HAynn(const Flt32* src, Flt32* dst, int count) {
-  return by_lanes<Hyperbolic<Flt32, HighAccuracyCosh>>(src, dst, count);
+  return by_lanes<StagedHyperbolic<Flt32, HighAccuracyCosh>>(src, dst, count);
 }
 
 VmStatus own_zels_sCosh_Q5LAynn(const Flt32* src, Flt32* dst, int count) {
-  return by_lanes<Hyperbolic<Flt32, LowAccuracyCosh>>(src, dst, count);
+  return by_lanes<StagedHyperbolic<Flt32, LowAccuracyCosh>>(src, dst, count);
 }
 
 VmStatus own_zels_sCosh_Q5EPnnn(const Flt32* src, Flt32* dst, int count) {

@@ -27,9 +27,7 @@ struct HighAccuracy : Double<Function> {
   // From here on the scale of M would be below the least normal number.
   static constexpr Flt64 fast_bound = 0x1.62336f49c3c5p9;
 
-  struct Terms {
-    F64x2 small, p_head, m_head;
-  };
+  using Reduced = Halves<F64x2, HeadTail<F64x2>>;
 
   // 2^(m-1) 2^(j/64)
   static HeadTail<F64x2> half_power(const ExpReduction<F64x2>& x) {
@@ -38,18 +36,19 @@ struct HighAccuracy : Double<Function> {
     return {head * scale, tail * scale};
   }
 
-  // The heads of P and M, and the sum of everything else.
-  static Terms terms(F64x2 a) {
+  static Reduced reduce(F64x2 a) {
     const auto reduced = reduce_exp(a, ln2_by_64);
-    const auto [p_head, p_tail] = half_power(reduced);
-    const auto [m_head, m_tail] = half_power(reflected(reduced, ln2_by_64));
-    const F64x2 p = p_head + p_tail, m = m_head + m_tail;
-    const F64x2 r = reduced.r, r2 = r * r;
+    return {reduced.r, half_power(reduced), half_power(reflected(reduced, ln2_by_64))};
+  }
+
+  // The sum of everything but the heads of P and M.
+  static F64x2 small_terms(const Reduced& a) {
+    const F64x2 p = a.p.head + a.p.tail, m = a.m.head + a.m.tail, r2 = a.r * a.r;
     const F64x2 even_part = even_terms(r2, exp_series_64) * r2;
-    const F64x2 odd_part = (odd_terms(r2, exp_series_64) * r2) * r;
+    const F64x2 odd_part = (odd_terms(r2, exp_series_64) * r2) * a.r;
     const F64x2 slope = Function::slope(p, m);
-    const F64x2 change = (even_part * Function::value(p, m) + odd_part * slope) + r * slope;
-    return {Function::value(change, m_tail) + p_tail, p_head, m_head};
+    const F64x2 change = (even_part * Function::value(p, m) + odd_part * slope) + a.r * slope;
+    return Function::value(change, a.m.tail) + a.p.tail;
   }
 
   // P e^r alone, for a beyond the fast range. In the last binade 2^(m-1) is no number.
@@ -72,10 +71,10 @@ struct HighAccuracySinh : HighAccuracy<Sinh> {
 
   static Mask covers(F64x2 a) { return Mask(a >= series_below) & Mask(a < fast_bound); }
 
-  static F64x2 formula(F64x2 a) {
-    const auto [small, p_head, m_head] = terms(a);
+  static F64x2 formula(F64x2 a, const Reduced& reduced) {
     const Mask first = a < difference_first_below;
-    return (small - zero_where(first, m_head)) + (p_head - only_where(first, m_head));
+    const F64x2 p = reduced.p.head, m = reduced.m.head;
+    return (small_terms(reduced) - zero_where(first, m)) + (p - only_where(first, m));
   }
 
   static Flt64 elsewhere(Flt64 a) {
@@ -88,10 +87,7 @@ struct HighAccuracySinh : HighAccuracy<Sinh> {
 struct HighAccuracyCosh : HighAccuracy<Cosh> {
   static Mask covers(F64x2 a) { return a < fast_bound; }
 
-  static F64x2 formula(F64x2 a) {
-    const auto [small, p_head, m_head] = terms(a);
-    return (small + m_head) + p_head;
-  }
+  static F64x2 formula(F64x2, const Reduced& a) { return (small_terms(a) + a.m.head) + a.p.head; }
 
   static Flt64 elsewhere(Flt64 a) { return far_out(a); }
 };
@@ -109,10 +105,13 @@ struct LowAccuracy : Double<Function> {
 
   static Mask covers(F64x2 a) { return a < fast_bound; }
 
-  static F64x2 formula(F64x2 a) {
+  static Halves<F64x2> reduce(F64x2 a) {
     const auto reduced = reduce_exp(a, ln2_by_128);
-    const F64x2 p = power(reduced, 1), m = power(reflected(reduced, ln2_by_128), 1);
-    return expansion(Function::value(p, m), Function::slope(p, m), reduced.r);
+    return {reduced.r, power(reduced, 1), power(reflected(reduced, ln2_by_128), 1)};
+  }
+
+  static F64x2 formula(F64x2, const Halves<F64x2>& a) {
+    return expansion(Function::value(a.p, a.m), Function::slope(a.p, a.m), a.r);
   }
 
   // M is negligible, and P may be too large to form.
@@ -158,8 +157,8 @@ struct LowAccuracySinh : LowAccuracy<Sinh, sinh_expansion> {
     return cosh_d * sinh_k + sinh_d * cosh_k;
   }
 
-  static F64x2 formula(F64x2 a) {
-    const F64x2 y = LowAccuracy::formula(a);
+  static F64x2 formula(F64x2 a, const Halves<F64x2>& reduced) {
+    const F64x2 y = LowAccuracy::formula(a, reduced);
     const Mask small = a < near_zero_below;
     return any(small) ? select(small, near_zero(a), y) : y;
   }
@@ -174,19 +173,19 @@ struct LowAccuracyCosh : LowAccuracy<Cosh, cosh_expansion> {
 }  // namespace
 
 VmStatus own_zels_dSinh_Q5HAynn(const Flt64* src, Flt64* dst, int count) {
-  return by_lanes<Hyperbolic<Flt64, HighAccuracySinh>>(src, dst, count);
+  return by_lanes<StagedHyperbolic<Flt64, HighAccuracySinh>>(src, dst, count);
 }
 
 VmStatus own_zels_dSinh_Q5LAynn(const Flt64* src, Flt64* dst, int count) {
-  return by_lanes<Hyperbolic<Flt64, LowAccuracySinh>>(src, dst, count);
+  return by_lanes<StagedHyperbolic<Flt64, LowAccuracySinh>>(src, dst, count);
 }
 
 VmStatus own_zels_dCosh_Q5HAynn(const Flt64* src, Flt64* dst, int count) {
-  return by_lanes<Hyperbolic<Flt64, HighAccuracyCosh>>(src, dst, count);
+  return by_lanes<StagedHyperbolic<Flt64, HighAccuracyCosh>>(src, dst, count);
 }
 
 VmStatus own_zels_dCosh_Q5LAynn(const Flt64* src, Flt64* dst, int count) {
-  return by_lanes<Hyperbolic<Flt64, LowAccuracyCosh>>(src, dst, count);
+  return by_lanes<StagedHyperbolic<Flt64, LowAccuracyCosh>>(src, dst, count);
 }
 
 }  // namespace zelvm
