@@ -53,6 +53,7 @@ struct CdfNorm {
   static V fast(const Step& step) {
     const auto [x, d, w, rows] = step;
     const V tail = Scheme::upper_tail(gather(Scheme::table, rows), d, w);
+    // Unscaled, that is the tail itself for a negative x, and -(tail - 1) for the others.
     return (tail - zero_where(is_negative(x), broadcast(grid.scale))) *
            xor_sign(broadcast(-inverse_scale), sign_of(x));
   }

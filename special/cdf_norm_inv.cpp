@@ -28,7 +28,7 @@ struct CdfNormInv {
   static constexpr T at_zero = -infinity<T>;
   static constexpr auto far_tail = dCdfNormInv_Tail;
 
-  static Placed<ErfcArgument<V>> prepare(V p) { return Table::place(ErfcArgument<V>{p + p}); }
+  static Placed<ErfcArgument<V>> prepare(V p) { return Table::place(ErfcArgument<V>::of(p + p)); }
   static V fast(const Placed<ErfcArgument<V>>& at) { return Table::product(at); }
 };
 

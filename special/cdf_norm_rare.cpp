@@ -19,11 +19,6 @@ struct Scaled {
   uint64_t m;
 };
 
-Wide with_short_head(Wide x) {
-  const auto [head, rest] = split_by_rounding<27>(x.head);
-  return {head, x.tail + rest};
-}
-
 // For factors with short heads.
 Wide times(Wide a, Wide b) {
   return {a.head * b.head, a.tail * b.head + (a.tail * b.tail + a.head * b.tail)};
@@ -38,9 +33,9 @@ Wide plus(Wide c, Wide x) {
 Wide polynomial(Flt64 a, const Flt64 (&row)[23]) {
   const auto coefficient = [&](int k) { return Wide{row[1 + 2 * k], row[2 + 2 * k]}; };
   const Wide offset = exact_sum(a, -row[0]);
-  const Wide t = with_short_head(offset);
+  const Wide t = with_short_head<26>(offset);
   Wide p = plus(coefficient(5), {offset.head * horner_slice<13, 10>(offset.head, row), 0});
-  for (int k = 4; k >= 0; --k) p = plus(coefficient(k), times(with_short_head(p), t));
+  for (int k = 4; k >= 0; --k) p = plus(coefficient(k), times(with_short_head<26>(p), t));
   return ordered_sum(p.head, p.tail);
 }
 
@@ -56,12 +51,12 @@ Scaled gaussian(Flt64 a) {
   const Wide partial = exact_sum(exponent.head - n * step.head, -n * step.tail);
   const auto [r, r_error] = exact_sum(exponent.tail, partial.head);
 
-  Wide expm1_r = with_short_head(ordered_sum(r, (horner(r, series) * r) * r));
+  Wide expm1_r = with_short_head<26>(ordered_sum(r, (horner(r, series) * r) * r));
   expm1_r.tail += r_error + partial.tail;
 
   const auto& row = gaussian_exp2_split_64[bits % 64];
   const Wide power = {row[0], row[1]};
-  const Wide e = with_short_head(plus(power, times(power, expm1_r)));
+  const Wide e = with_short_head<26>(plus(power, times(power, expm1_r)));
   return {e.head, e.tail, bits >> step.k};
 }
 
@@ -74,7 +69,7 @@ Scaled upper_tail(Flt64 a) {
   if (k < first_with_gaussian) return {p.head, p.tail, 0};
 
   const Scaled e = gaussian(a);
-  const Wide product = times(with_short_head(p), {e.head, e.tail});
+  const Wide product = times(with_short_head<26>(p), {e.head, e.tail});
   return {product.head, product.tail, e.m};
 }
 
@@ -86,7 +81,7 @@ Flt64 subnormal_result(Flt64 x, Scaled y) {
   const Flt64 scale = power_of_two<Flt64>(y.m + 200);
   const Wide sum = ordered_sum(y.head * scale, y.tail * scale);
   if (x < short_from) return sum.head * drop;
-  const auto [head, tail] = with_short_head(sum);
+  const auto [head, tail] = with_short_head<26>(sum);
   return head * drop + tail * drop;
 }
 

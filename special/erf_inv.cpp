@@ -51,7 +51,7 @@ struct ErfInv {
     return in_range(high_words(abs(x)), first_fast_word, high_word(T{1}));
   }
 
-  static Placed<ErfArgument<V>> prepare(V x) { return Table::place(ErfArgument<V>{x}); }
+  static Placed<ErfArgument<V>> prepare(V x) { return Table::place(ErfArgument<V>::of(x)); }
   static V fast(const Placed<ErfArgument<V>>& at) { return Table::product(at); }
 
   static Outcome<T> special(T x) {

@@ -65,7 +65,7 @@ using HighAccuracy = Tabled<sextic, quarters>;
 using LowAccuracy = Tabled<cubic, sixteenths>;
 
 struct EnhancedPerformance : Common {
-  // Directed rounding would double the range of r, and bias the polynomial's cancelling terms.
+  // Directed rounding would double the range of r, which the short series cannot bear.
   static constexpr Guard guard = Guard::MaskSimd | Guard::RoundToNearest;
   static constexpr int block = 8;
   static constexpr Flt32 zero_from = 0x1.41bbfap3F;

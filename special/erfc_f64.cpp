@@ -54,8 +54,7 @@ struct HighAccuracy : Common {
     const F64x2 e_tail = expm1(e.r) * (e_head + table_tail) + table_tail;
 
     const auto erfcx = compensated_about_origin(abs(e.x), gather(erfcx_pieces_ha, e.piece));
-    const auto [head, cut_off] = split_by_cutting<26>(erfcx.head);
-    const F64x2 tail = erfcx.tail + cut_off;
+    const auto [head, tail] = with_short_head<26>(erfcx);
     return {head * e_head, (tail * e_tail + head * e_tail) + tail * e_head};
   }
 

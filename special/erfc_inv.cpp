@@ -17,7 +17,7 @@ struct ErfcInv {
   static constexpr T at_zero = infinity<T>;
   static constexpr auto far_tail = dErfcInv_Tail;
 
-  static Placed<ErfcArgument<V>> prepare(V x) { return Table::place(ErfcArgument<V>{x}); }
+  static Placed<ErfcArgument<V>> prepare(V x) { return Table::place(ErfcArgument<V>::of(x)); }
   static V fast(const Placed<ErfcArgument<V>>& at) { return -Table::product(at); }
 };
 

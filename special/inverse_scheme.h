@@ -15,12 +15,13 @@ template <class T>
 inline constexpr T least_tabled = 1 / power_of_two<T>(Format<T>::fraction_bits + 1);
 
 // The two maps from an argument to m and y. One of these is rounded in each, and high accuracy
-// recovers the loss: m_less(head) is the true m - head, and true_offset(r) the offset of the true
-// y.
+// recovers the loss: m_less(head) is the true m - head, and true_offset(r) is the true y's offset
+// within its piece.
 template <Vector V>
 struct ErfArgument {
-  V m;
-  V y = 1 - abs(m);
+  V m, y;
+
+  static ErfArgument of(V x) { return {x, 1 - abs(x)}; }
 
   V m_less(V head) const { return m - head; }
 
@@ -33,15 +34,15 @@ struct ErfArgument {
 
 template <Vector V>
 struct ErfcArgument {
-  V u;
-  V m = u - 1;
-  V y = min(u, 2 - u);
+  V u, m, y;
+
+  static ErfcArgument of(V x) { return {x, x - 1, min(x, 2 - x)}; }
 
   V m_less(V head) const { return u - (1 + head); }
   V true_offset(V r) const { return r; }
 };
 
-// One of those, and the table rows of its y.
+// Either argument, and the table rows of its y.
 template <class Argument>
 struct Placed {
   Argument x;

@@ -52,8 +52,8 @@ HeadTail<F64x2> compensated_about_origin(F64x2 a, const std::array<F64x2, length
   const HeadTail<F64x2> c1 = {row[3], row[4]};
 
   const auto slope = ordered_sum(c1.head, horner_slice<5, length - 5>(t, row) * t);
-  const auto [slope_head, cut_off] = split_by_cutting<26>(slope.head);
-  const F64x2 slope_tail = (slope.tail + c1.tail) + cut_off;
+  const auto [slope_head, slope_tail] =
+      with_short_head<26, F64x2>({slope.head, slope.tail + c1.tail});
 
   const auto [t_head, t_tail] = split_by_cutting<26>(t);
   const auto sum = ordered_sum(c0.head, slope_head * t_head);

@@ -6,7 +6,8 @@
 namespace zelvm {
 
 // erf on [0, 1/8), on the quarter binades up to 6, and beyond. A row is the piece's origin and
-// a polynomial in the offset from it, whose first two coefficients have a 26-bit head and a tail.
+// a polynomial in the offset from it, whose first two coefficients have a 26-bit head and a
+// tail.
 alignas(64) inline constexpr Flt64 erf_pieces_ha[24][17] = {
     {0.0, 0.0, 0.0, 0x1.20dd750000000p0, 0x1.0a6db446b8ea4p-30, 0.0, -0x1.812746b0379e7p-2, 0.0,
      0x1.ce2f21a042be2p-4, 0.0, -0x1.b82ce31288b51p-6, 0.0, 0x1.565bcd0e6a53fp-8, 0.0,

@@ -5,8 +5,8 @@
 
 namespace zelvm {
 
-// erfc(a) e^(a^2) on [0, 1/4) and on the quarter binades up to 12. A row is the piece's left end
-// and a polynomial in the offset from it.
+// erfc(a) e^(a^2) on [0, 1/4) and on the quarter binades up to 12. A row is the piece's left
+// end and a polynomial in the offset from it.
 alignas(64) inline constexpr Flt64 erfcx_pieces_f32_ha[23][8] = {
     {0.0, 0x1.fffffffc35fd9p-1, -0x1.20dd721880960p0, 0x1.fffe8b7820b6ap-1, -0x1.81043b1c391a9p-1,
      0x1.fcd3226e370b2p-2, -0x1.20d7e0b100a77p-2, 0x1.b7c6786b86f81p-4},

@@ -29,6 +29,7 @@ TEST(special, Erf_NeverExceedsOne) {
 TEST(special, Erf_HardArguments) {
   // The compensated sums change their binade here.
   expect_cases({"Erf_64f_A53"}, {{0.49054809194516036}, {4.6083426761354067}});
+  // Flush-to-zero must not reach the small terms of a tiny result.
   expect_cases({"Erf_64f_A53"}, {{1.97e-305}, {0x1p-1074, 0x1p-1074}}, flushing);
 }
 

@@ -31,13 +31,13 @@ def split(coefficients, element, heads):
     return [part for pair in pairs for part in pair] + [*map(element, coefficients[len(heads):])]
 
 
-def fitted(f, low, high, degree, target, element=F64, heads=()):
-    """A row of coefficients for f on [low, high], whose relative error is at most `target`."""
+def fitted(f, low, high, degree, target, element=F64, heads=(), **options):
+    """A row of coefficients for f on [low, high], whose error is at most `target`."""
 
     def rounding(k, c):
         return sum(split([c], element, heads[k:k + 1]))
 
-    return split(Fit(f, low, high, degree).rounded(rounding, target), element, heads)
+    return split(Fit(f, low, high, degree, **options).rounded(rounding, target), element, heads)
 
 
 def fitted_about(origin, f, low, high, *form, **options):
@@ -65,7 +65,8 @@ def erf_rows(degree, target, heads=()):
 @table("special", F64)
 def erf_pieces_ha():
     """erf on [0, 1/8), on the quarter binades up to 6, and beyond. A row is the piece's origin and
-    a polynomial in the offset from it, whose first two coefficients have a 26-bit head and a tail."""
+    a polynomial in the offset from it, whose first two coefficients have a 26-bit head and a
+    tail."""
     return erf_rows(13, 2e-17, heads=(26, 26))
 
 
@@ -113,33 +114,34 @@ def erfcx(a):
 
 
 def erfcx_rows(degree, target, heads=()):
-    # The first piece is 1 + a p(a), so that erfc(0) is exact.
-    slope = fitted(lambda a: (erfcx(a) - 1) / a if a else -ERF_SLOPE, 0, 0.25, degree - 1, target,
-                   heads=heads[1:])
-    yield [0, *split([mpfr(1)], F64, heads[:1]), *slope]
-    for low, high in pieces(0.25, 28, 4):
-        yield fitted_about(low, erfcx, low, high, degree, target, heads=heads)
+    """Each row is c + t p(t), with c the rounded value at t = 0. So erfc(0) is exact, and p takes
+    up the rounding error of c everywhere but in a sliver at the left end."""
+    for low, high in [(mpfr(0), mpfr(0.25)), *pieces(0.25, 28, 4)]:
+        c = split([erfcx(low)], F64, heads[:1])
+        slope = fitted(lambda t: (erfcx(low + t) - sum(c)) / t, (high - low) / 256, high - low,
+                       degree - 1, target, heads=heads[1:], weight=lambda t, p: t / (c[0] + t * p))
+        yield [low, *c, *slope]
 
 
 @table("special", F64)
 def erfcx_pieces_ha():
-    """erfc(a) e^(a^2) on [0, 1/4) and on the quarter binades up to 28. A row is the piece's left end
-    and a polynomial in the offset from it, whose first two coefficients have a 20-bit head and a
-    tail."""
-    return erfcx_rows(13, 8e-18, heads=(20, 20))
+    """erfc(a) e^(a^2) on [0, 1/4) and on the quarter binades up to 28. A row is the piece's left
+    end and a polynomial in the offset from it, whose first two coefficients have a 20-bit head and
+    a tail."""
+    return erfcx_rows(13, 6e-18, heads=(20, 20))
 
 
 @table("special", F64)
 def erfcx_pieces_la():
-    """erfc(a) e^(a^2) on [0, 1/4) and on the quarter binades up to 28. A row is the piece's left end
-    and a polynomial in the offset from it."""
-    return erfcx_rows(12, 1.6e-16)
+    """erfc(a) e^(a^2) on [0, 1/4) and on the quarter binades up to 28. A row is the piece's left
+    end and a polynomial in the offset from it."""
+    return erfcx_rows(12, 1e-16)
 
 
 @table("special", F64)
 def erfcx_pieces_f32_ha():
-    """erfc(a) e^(a^2) on [0, 1/4) and on the quarter binades up to 12. A row is the piece's left end
-    and a polynomial in the offset from it."""
+    """erfc(a) e^(a^2) on [0, 1/4) and on the quarter binades up to 12. A row is the piece's left
+    end and a polynomial in the offset from it."""
     yield [0, 0.9999999995588907, -1.1283789930172006, 0.9999888977184643, -0.7519854042007427,
            0.4968991641778856, -0.2820735080751215, 0.10736701048921128]
     for low, high in pieces(0.25, 12, 4):
