@@ -31,17 +31,6 @@ auto squared_magnitude(Z z) {
   return z.re * z.re + z.im * z.im;
 }
 
-// A double-precision formula applied to single-precision elements, whose products it gets exactly.
-template <class F>
-Complex<F32x4> in_double(F formula, Complex<F32x4> a, Complex<F32x4> b) {
-  const auto half = [&](int k) {
-    return formula(Complex<F64x2>{widen(a.re)[k], widen(a.im)[k]},
-                   Complex<F64x2>{widen(b.re)[k], widen(b.im)[k]});
-  };
-  const Complex<F64x2> low = half(0), high = half(1);
-  return {narrow(low.re, high.re), narrow(low.im, high.im)};
-}
-
 inline Mask is_finite(Complex<F32x4> z) { return is_finite(z.re) & is_finite(z.im); }
 
 namespace exact {

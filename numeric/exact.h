@@ -40,6 +40,13 @@ HeadTail<V> split_by_cutting(V x) {
   return {head, x - head};
 }
 
+// The same sum, with what is cut from its head moved to its tail.
+template <int kept, Floating V>
+HeadTail<V> with_short_head(HeadTail<V> x) {
+  const auto [head, rest] = split_by_cutting<kept>(x.head);
+  return {head, rest + x.tail};
+}
+
 // Veltkamp's split: the head is x rounded to `dropped` bits fewer than the format has, and the tail
 // needs only dropped - 1 bits because it has a sign. Needs rounding to nearest.
 template <int dropped, class V>
