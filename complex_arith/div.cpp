@@ -65,9 +65,7 @@ HeadTail<F64x2> inverse_squared_magnitude(Complex<F64x2> b) {
 
 // x r, where the product of the heads is exact.
 F64x2 times(HeadTail<F64x2> x, HeadTail<F64x2> r) {
-  const auto [sum, error] = ordered_sum(x.head, x.tail);
-  const auto [head, cut_off] = split_by_cutting<26>(sum);
-  const F64x2 tail = cut_off + error;
+  const auto [head, tail] = with_short_head<26>(ordered_sum(x.head, x.tail));
   return r.head * head + (r.head * tail + (head * r.tail + tail * r.tail));
 }
 

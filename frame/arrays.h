@@ -83,6 +83,29 @@ struct Source {
   const void* address(Index i) const { return base + i; }
 };
 
+// One part of each complex element, as a real operand of a function of two that never warns.
+template <class Z, bool imaginary>
+struct PartSource : Source<Z> {
+  static auto part(const auto& z) { return imaginary ? z.im : z.re; }
+
+  auto element(Index i) const { return part(Source<Z>::element(i)); }
+
+  template <Parts>
+  auto lanes(auto... where) const {
+    return part(Source<Z>::template lanes<Parts::Split>(where...));
+  }
+};
+
+template <ComplexElement Z>
+PartSource<Z, false> real_parts(const Z* src) {
+  return {{src}};
+}
+
+template <ComplexElement Z>
+PartSource<Z, true> imaginary_parts(const Z* src) {
+  return {{src}};
+}
+
 // An operand passed by value, which is the same for every element.
 template <class T>
 struct Constant {
@@ -188,6 +211,12 @@ auto call_of(const T* src, T* dst1, T* dst2, int count) {
 template <class T>
 auto call_of(const T* src, T value, T* dst, int count) {
   return Call<T, Destination<T>, Source<T>, Constant<T>>{{{src}, {value}}, {dst}, count};
+}
+
+// A function of complex elements, as one of their two parts.
+template <class Z, bool a, bool b, class T>
+auto call_of(PartSource<Z, a> first, PartSource<Z, b> second, T* dst, int count) {
+  return Call<T, Destination<T>, PartSource<Z, a>, PartSource<Z, b>>{{first, second}, {dst}, count};
 }
 
 }  // namespace zelvm

@@ -20,7 +20,7 @@
 //   fast_last(x...)    the formula of the last elements, where it differs from `fast`
 //   fallback(x...)     a slower vector formula, perhaps Gated, tried before `special`
 //   tail               Tail::Special to treat the last elements like a failing block, or
-//                      Tail::Together to do so if any of them is outside the fast range
+//                      Tail::Together to make them a block of their own, filled up with copies
 //   run                blocks end at a multiple of this many elements
 //   reported_last      a warning whose reports come after the block's others
 //
@@ -144,6 +144,16 @@ class VectorLoop {
     }
   }
 
+  static auto both_stages(const auto&... x) {
+    if constexpr (staged) {
+      auto prepared = each_vector([](const auto&... one) { return K::prepare(one...); }, x...);
+      auto y = block_formula(prepared.value);
+      return decltype(y){y.value, y.valid & prepared.valid};
+    } else {
+      return block_formula(x...);
+    }
+  }
+
   // Gives f an array of vectors for each operand.
   static auto with_block(const Call& call, Index i, auto f) {
     const auto load_block = [&](const auto& in) {
@@ -211,8 +221,8 @@ class VectorLoop {
     const int n = static_cast<int>(call_.count - first);
     if constexpr (Options<K>::tail == Tail::Special) {
       rescue(first, n);
-    } else if (Options<K>::tail == Tail::Together && !all_inside(first, n)) {
-      rescue(first, n);
+    } else if constexpr (Options<K>::tail == Tail::Together) {
+      padded_block(first, n);
     } else {
       // Lanes do not affect each other, so a padded vector gives what each element would get alone.
       constexpr int step = shares_work ? 1 : width;
@@ -220,15 +230,22 @@ class VectorLoop {
     }
   }
 
-  bool all_inside(Index first, int n) const {
-    Mask inside = all_lanes;
-    for (int k = 0; k < n; k += width) {
-      const int taken = n - k < width ? n - k : width;
-      inside = inside & call_.with([&](const auto&... in) {
-        return gate(in.template lanes<parts>(first + k, taken)...);
+  // Fewer elements than a block, filled up with copies of some of them.
+  void padded_block(Index first, int n) {
+    const auto load_padded = [&](const auto& in) {
+      return generate<vectors>([&](int v) {
+        const int k = v * width < n ? v * width : 0;
+        return in.template lanes<parts>(first + k, n - k < width ? n - k : width);
       });
-    }
-    return all(inside);
+    };
+    const auto attempt = [&](const auto&... x) {
+      const auto y = both_stages(x...);
+      if (!all(y.valid & block_gate(x...))) return false;
+      for (int k = 0; k < n; ++k) call_.results.put_lane(first + k, y.value[k / width], k % width);
+      return true;
+    };
+    if (!call_.with([&](const auto&... in) { return attempt(load_padded(in)...); }))
+      rescue(first, n);
   }
 
   // Up to one vector's elements by the fast formula, and those that it misses by `rescue`.
@@ -243,7 +260,7 @@ class VectorLoop {
 
   auto one_vector(const auto&... x) const {
     if constexpr (shares_work) {
-      auto y = block_formula(generate<vectors>([&](int) { return x; })...);
+      auto y = both_stages(generate<vectors>([&](int) { return x; })...);
       return Gated<std::remove_cvref_t<decltype(y.value[0])>>{y.value[0], y.valid};
     } else {
       if constexpr (requires { K::fast_last(x...); }) {

@@ -137,17 +137,342 @@ VmStatus zelsExp_64f_A53(const Flt64* src, Flt64* dst, int count);
 VmStatus zelsExp_64f_A50(const Flt64* src, Flt64* dst, int count);
 VmStatus zelsExp_64f_A26(const Flt64* src, Flt64* dst, int count);
 
+/* e^x - 1, accurate near zero. Overflow for a finite x whose result is infinite; a subnormal result
+ * is x itself and raises no warning. */
+VmStatus zelsExpm1_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsExpm1_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsExpm1_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsExpm1_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsExpm1_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsExpm1_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* The natural logarithm. Pole for a zero of either sign (the result is -infinity); Domain for a
+ * negative x (NaN). */
+VmStatus zelsLn_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsLn_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsLn_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsLn_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsLn_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsLn_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* The decimal logarithm, with the warnings of Ln. */
+VmStatus zelsLog10_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsLog10_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsLog10_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsLog10_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsLog10_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsLog10_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* ln(1 + x), accurate near zero. Pole for -1 (the result is -infinity); Domain below it (NaN). A
+ * subnormal result raises no warning. */
+VmStatus zelsLog1p_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsLog1p_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsLog1p_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsLog1p_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsLog1p_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsLog1p_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* The hyperbolic sine. Overflow for a finite x whose result is infinite; a subnormal result raises
+ * no warning. */
+VmStatus zelsSinh_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsSinh_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsSinh_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsSinh_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsSinh_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsSinh_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* The hyperbolic cosine. Overflow for a finite x whose result is infinite. */
+VmStatus zelsCosh_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsCosh_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsCosh_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsCosh_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsCosh_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsCosh_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* The hyperbolic tangent. No warnings, even for a subnormal result. */
+VmStatus zelsTanh_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsTanh_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsTanh_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsTanh_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsTanh_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsTanh_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* The inverse hyperbolic sine. No warnings, even for a subnormal result. */
+VmStatus zelsAsinh_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsAsinh_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsAsinh_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsAsinh_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsAsinh_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsAsinh_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* The inverse hyperbolic cosine, which is never negative. Domain for x < 1 (the result is NaN). */
+VmStatus zelsAcosh_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsAcosh_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsAcosh_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsAcosh_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsAcosh_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsAcosh_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* The inverse hyperbolic tangent. Pole for 1 and -1 (the result is infinite); Domain beyond them
+ * (NaN). A call that has both may return either. A subnormal result raises no warning. */
+VmStatus zelsAtanh_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsAtanh_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsAtanh_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsAtanh_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsAtanh_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsAtanh_64f_A26(const Flt64* src, Flt64* dst, int count);
+
 /* ---- Reciprocals, square roots and magnitudes ------------------------------------------------ */
+
+/* 1/x. Pole for a zero; an overflow or underflow is silent. A24 and A53 are correctly rounded. */
+VmStatus zelsInv_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsInv_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsInv_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsInv_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsInv_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsInv_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* src1 / src2. Pole for a zero divisor, 0/0 included, except that NaN/0 warns only in A50 and A26
+ * and that infinity/0 is silent in A53. An overflow or underflow is silent. A24 and A53 are
+ * correctly rounded. */
+VmStatus zelsDiv_32f_A24(const Flt32* src1, const Flt32* src2, Flt32* dst, int count);
+VmStatus zelsDiv_32f_A21(const Flt32* src1, const Flt32* src2, Flt32* dst, int count);
+VmStatus zelsDiv_32f_A11(const Flt32* src1, const Flt32* src2, Flt32* dst, int count);
+VmStatus zelsDiv_64f_A53(const Flt64* src1, const Flt64* src2, Flt64* dst, int count);
+VmStatus zelsDiv_64f_A50(const Flt64* src1, const Flt64* src2, Flt64* dst, int count);
+VmStatus zelsDiv_64f_A26(const Flt64* src1, const Flt64* src2, Flt64* dst, int count);
+
+/* The square root. Domain for x < 0; the root of -0 is -0. */
+VmStatus zelsSqrt_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsSqrt_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsSqrt_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsSqrt_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsSqrt_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsSqrt_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* 1/sqrt(x). Pole for a zero, Domain for x < 0. In A24 a Domain may be reported after the Pole of a
+ * slightly later element. */
+VmStatus zelsInvSqrt_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsInvSqrt_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsInvSqrt_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsInvSqrt_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsInvSqrt_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsInvSqrt_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* x^(3/2). Domain for x < 0; an overflow or underflow is silent. -0 gives a zero of either sign. */
+VmStatus zelsPow3o2_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsPow3o2_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsPow3o2_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsPow3o2_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsPow3o2_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsPow3o2_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* sqrt(src1^2 + src2^2), without overflow or underflow on the way. An infinite operand gives
+ * infinity even beside a NaN. Never warns, not even when the result overflows. */
+VmStatus zelsHypot_32f_A24(const Flt32* src1, const Flt32* src2, Flt32* dst, int count);
+VmStatus zelsHypot_32f_A21(const Flt32* src1, const Flt32* src2, Flt32* dst, int count);
+VmStatus zelsHypot_32f_A11(const Flt32* src1, const Flt32* src2, Flt32* dst, int count);
+VmStatus zelsHypot_64f_A53(const Flt64* src1, const Flt64* src2, Flt64* dst, int count);
+VmStatus zelsHypot_64f_A50(const Flt64* src1, const Flt64* src2, Flt64* dst, int count);
+VmStatus zelsHypot_64f_A26(const Flt64* src1, const Flt64* src2, Flt64* dst, int count);
+
+/* The magnitude of a complex number, as Hypot of its parts. Never warns. */
+VmStatus zelsAbs_32fc_A24(const Cplx32* src, Flt32* dst, int count);
+VmStatus zelsAbs_32fc_A21(const Cplx32* src, Flt32* dst, int count);
+VmStatus zelsAbs_32fc_A11(const Cplx32* src, Flt32* dst, int count);
+VmStatus zelsAbs_64fc_A53(const Cplx64* src, Flt64* dst, int count);
+VmStatus zelsAbs_64fc_A50(const Cplx64* src, Flt64* dst, int count);
+VmStatus zelsAbs_64fc_A26(const Cplx64* src, Flt64* dst, int count);
 
 /* ---- Cube roots ------------------------------------------------------------------------------ */
 
+/* The real cube root, with the sign of x. Never warns. */
+VmStatus zelsCbrt_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsCbrt_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsCbrt_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsCbrt_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsCbrt_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsCbrt_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* 1/cbrt(x). Pole for a zero. */
+VmStatus zelsInvCbrt_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsInvCbrt_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsInvCbrt_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsInvCbrt_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsInvCbrt_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsInvCbrt_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* |x|^(2/3). Never warns. */
+VmStatus zelsPow2o3_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsPow2o3_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsPow2o3_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsPow2o3_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsPow2o3_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsPow2o3_64f_A26(const Flt64* src, Flt64* dst, int count);
+
 /* ---- General powers -------------------------------------------------------------------------- */
+
+/* src1^src2, with the special values of C's pow. Domain for a finite negative base with a finite
+ * exponent that is no integer, and for a zero base with a negative exponent. An overflow or
+ * underflow is silent. */
+VmStatus zelsPow_32f_A24(const Flt32* src1, const Flt32* src2, Flt32* dst, int count);
+VmStatus zelsPow_32f_A21(const Flt32* src1, const Flt32* src2, Flt32* dst, int count);
+VmStatus zelsPow_32f_A11(const Flt32* src1, const Flt32* src2, Flt32* dst, int count);
+VmStatus zelsPow_64f_A53(const Flt64* src1, const Flt64* src2, Flt64* dst, int count);
+VmStatus zelsPow_64f_A50(const Flt64* src1, const Flt64* src2, Flt64* dst, int count);
+VmStatus zelsPow_64f_A26(const Flt64* src1, const Flt64* src2, Flt64* dst, int count);
+
+/* x^value, with the special values and warnings of Pow. */
+VmStatus zelsPowx_32f_A24(const Flt32* src, Flt32 value, Flt32* dst, int count);
+VmStatus zelsPowx_32f_A21(const Flt32* src, Flt32 value, Flt32* dst, int count);
+VmStatus zelsPowx_32f_A11(const Flt32* src, Flt32 value, Flt32* dst, int count);
+VmStatus zelsPowx_64f_A53(const Flt64* src, Flt64 value, Flt64* dst, int count);
+VmStatus zelsPowx_64f_A50(const Flt64* src, Flt64 value, Flt64* dst, int count);
+VmStatus zelsPowx_64f_A26(const Flt64* src, Flt64 value, Flt64* dst, int count);
 
 /* ---- Trigonometric functions ----------------------------------------------------------------- */
 
+/* Angles are in radians, and may be of any size. An infinity gives a NaN and, except in CIS, the
+ * warning Domain. */
+
+/* sin x */
+VmStatus zelsSin_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsSin_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsSin_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsSin_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsSin_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsSin_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* cos x. A11 gives 0.9998483 at zero, not 1. */
+VmStatus zelsCos_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsCos_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsCos_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsCos_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsCos_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsCos_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* sin x into dst1 and cos x into dst2. */
+VmStatus zelsSinCos_32f_A24(const Flt32* src, Flt32* dst1, Flt32* dst2, int count);
+VmStatus zelsSinCos_32f_A21(const Flt32* src, Flt32* dst1, Flt32* dst2, int count);
+VmStatus zelsSinCos_32f_A11(const Flt32* src, Flt32* dst1, Flt32* dst2, int count);
+VmStatus zelsSinCos_64f_A53(const Flt64* src, Flt64* dst1, Flt64* dst2, int count);
+VmStatus zelsSinCos_64f_A50(const Flt64* src, Flt64* dst1, Flt64* dst2, int count);
+VmStatus zelsSinCos_64f_A26(const Flt64* src, Flt64* dst1, Flt64* dst2, int count);
+
+/* tan x */
+VmStatus zelsTan_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsTan_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsTan_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsTan_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsTan_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsTan_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* cos x + i sin x, for a real x. An infinity gives NaNs without a warning. */
+VmStatus zelsCIS_32fc_A24(const Flt32* src, Cplx32* dst, int count);
+VmStatus zelsCIS_32fc_A21(const Flt32* src, Cplx32* dst, int count);
+VmStatus zelsCIS_32fc_A11(const Flt32* src, Cplx32* dst, int count);
+VmStatus zelsCIS_64fc_A53(const Flt64* src, Cplx64* dst, int count);
+VmStatus zelsCIS_64fc_A50(const Flt64* src, Cplx64* dst, int count);
+VmStatus zelsCIS_64fc_A26(const Flt64* src, Cplx64* dst, int count);
+
 /* ---- Inverse trigonometric functions --------------------------------------------------------- */
 
+/* Results are in radians. A NaN gives a NaN without a warning. */
+
+/* asin x, in [-pi/2, pi/2]. Domain for |x| > 1, which gives a NaN. */
+VmStatus zelsAsin_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsAsin_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsAsin_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsAsin_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsAsin_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsAsin_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* acos x, in [0, pi]. Domain for |x| > 1, which gives a NaN. */
+VmStatus zelsAcos_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsAcos_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsAcos_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsAcos_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsAcos_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsAcos_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* atan x, in [-pi/2, pi/2]. Never warns. */
+VmStatus zelsAtan_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsAtan_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsAtan_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsAtan_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsAtan_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsAtan_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* The angle of the point (x, y), in [-pi, pi], with y from src1 and x from src2. Zeros and
+ * infinities give what C's atan2 gives. Never warns, not even at the origin or on underflow. */
+VmStatus zelsAtan2_32f_A24(const Flt32* src1, const Flt32* src2, Flt32* dst, int count);
+VmStatus zelsAtan2_32f_A21(const Flt32* src1, const Flt32* src2, Flt32* dst, int count);
+VmStatus zelsAtan2_32f_A11(const Flt32* src1, const Flt32* src2, Flt32* dst, int count);
+VmStatus zelsAtan2_64f_A53(const Flt64* src1, const Flt64* src2, Flt64* dst, int count);
+VmStatus zelsAtan2_64f_A50(const Flt64* src1, const Flt64* src2, Flt64* dst, int count);
+VmStatus zelsAtan2_64f_A26(const Flt64* src1, const Flt64* src2, Flt64* dst, int count);
+
+/* The argument of z, which is Atan2 of its imaginary and real parts. Never warns. */
+VmStatus zelsArg_32fc_A24(const Cplx32* src, Flt32* dst, int count);
+VmStatus zelsArg_32fc_A21(const Cplx32* src, Flt32* dst, int count);
+VmStatus zelsArg_32fc_A11(const Cplx32* src, Flt32* dst, int count);
+VmStatus zelsArg_64fc_A53(const Cplx64* src, Flt64* dst, int count);
+VmStatus zelsArg_64fc_A50(const Cplx64* src, Flt64* dst, int count);
+VmStatus zelsArg_64fc_A26(const Cplx64* src, Flt64* dst, int count);
+
 /* ---- Error functions and the normal distribution --------------------------------------------- */
+
+/* The error function. Does not warn. */
+VmStatus zelsErf_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsErf_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsErf_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsErf_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsErf_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsErf_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* 1 - erf(x), accurate however small it is. Underflow for a finite x whose result is subnormal or
+ * zero. */
+VmStatus zelsErfc_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsErfc_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsErfc_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsErfc_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsErfc_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsErfc_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* The standard normal distribution function. Underflow for a finite x whose result rounds to zero;
+ * a subnormal result does not warn. */
+VmStatus zelsCdfNorm_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsCdfNorm_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsCdfNorm_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsCdfNorm_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsCdfNorm_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsCdfNorm_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* The inverse of erf. Pole for x = -1 and 1; Domain, with a NaN, for |x| > 1. A subnormal result
+ * does not warn. */
+VmStatus zelsErfInv_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsErfInv_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsErfInv_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsErfInv_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsErfInv_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsErfInv_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* The inverse of erfc; -0 at 1. Pole for x = 0 and 2; Domain, with a NaN, outside [0, 2]. */
+VmStatus zelsErfcInv_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsErfcInv_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsErfcInv_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsErfcInv_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsErfcInv_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsErfcInv_64f_A26(const Flt64* src, Flt64* dst, int count);
+
+/* The inverse of the standard normal distribution function. Pole for x = 0 and 1; Domain, with a
+ * NaN, outside [0, 1]. */
+VmStatus zelsCdfNormInv_32f_A24(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsCdfNormInv_32f_A21(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsCdfNormInv_32f_A11(const Flt32* src, Flt32* dst, int count);
+VmStatus zelsCdfNormInv_64f_A53(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsCdfNormInv_64f_A50(const Flt64* src, Flt64* dst, int count);
+VmStatus zelsCdfNormInv_64f_A26(const Flt64* src, Flt64* dst, int count);
 
 /* ---- Complex arithmetic ---------------------------------------------------------------------- */
 
@@ -197,6 +522,34 @@ VmStatus zelsDiv_64fc_A50(const Cplx64* src1, const Cplx64* src2, Cplx64* dst, i
 VmStatus zelsDiv_64fc_A26(const Cplx64* src1, const Cplx64* src2, Cplx64* dst, int count);
 
 /* ---- Complex exponential, logarithm and square root ------------------------------------------ */
+
+/* e^z. Overflow for an infinite part only where both parts of z are finite and nonzero: (1000, 0)
+ * gives (infinity, 0) with VmOk. Underflow is not reported. */
+VmStatus zelsExp_32fc_A24(const Cplx32* src, Cplx32* dst, int count);
+VmStatus zelsExp_32fc_A21(const Cplx32* src, Cplx32* dst, int count);
+VmStatus zelsExp_32fc_A11(const Cplx32* src, Cplx32* dst, int count);
+VmStatus zelsExp_64fc_A53(const Cplx64* src, Cplx64* dst, int count);
+VmStatus zelsExp_64fc_A50(const Cplx64* src, Cplx64* dst, int count);
+VmStatus zelsExp_64fc_A26(const Cplx64* src, Cplx64* dst, int count);
+
+/* The principal logarithm ln|z| + i arg z, with arg z in [-pi, pi]. On the negative real axis the
+ * sign of the zero chooses the side. No warning, not even for z = 0, whose real part is -infinity.
+ */
+VmStatus zelsLn_32fc_A24(const Cplx32* src, Cplx32* dst, int count);
+VmStatus zelsLn_32fc_A21(const Cplx32* src, Cplx32* dst, int count);
+VmStatus zelsLn_32fc_A11(const Cplx32* src, Cplx32* dst, int count);
+VmStatus zelsLn_64fc_A53(const Cplx64* src, Cplx64* dst, int count);
+VmStatus zelsLn_64fc_A50(const Cplx64* src, Cplx64* dst, int count);
+VmStatus zelsLn_64fc_A26(const Cplx64* src, Cplx64* dst, int count);
+
+/* The principal square root: its real part is not negative, and its imaginary part has the sign of
+ * that of z, zero or not. No warning. */
+VmStatus zelsSqrt_32fc_A24(const Cplx32* src, Cplx32* dst, int count);
+VmStatus zelsSqrt_32fc_A21(const Cplx32* src, Cplx32* dst, int count);
+VmStatus zelsSqrt_32fc_A11(const Cplx32* src, Cplx32* dst, int count);
+VmStatus zelsSqrt_64fc_A53(const Cplx64* src, Cplx64* dst, int count);
+VmStatus zelsSqrt_64fc_A50(const Cplx64* src, Cplx64* dst, int count);
+VmStatus zelsSqrt_64fc_A26(const Cplx64* src, Cplx64* dst, int count);
 
 /* ---- Other complex elementary functions ------------------------------------------------------ */
 

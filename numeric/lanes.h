@@ -78,7 +78,9 @@ constexpr V splat(T x) {
 // {f(0), ..., f(N - 1)}, unrolled.
 template <int N, class F>
 constexpr auto generate(F f) {
-  return [&]<int... k>(std::integer_sequence<int, k...>) { return std::array{f(k)...}; }
+  return [&]<int... k>(std::integer_sequence<int, k...>) {
+    return std::array<decltype(f(0)), N>{f(k)...};
+  }
   (std::make_integer_sequence<int, N>{});
 }
 
@@ -152,6 +154,13 @@ inline F32x4 narrow(F64x2 low, F64x2 high) {
 template <class F, std::same_as<F32x4>... V>
 F32x4 in_double(F formula, V... x) {
   return narrow(formula(widen(x)[0]...), formula(widen(x)[1]...));
+}
+
+template <class F, std::same_as<Complex<F32x4>>... Z>
+Complex<F32x4> in_double(F formula, Z... z) {
+  Complex<F64x2> low = formula(Complex<F64x2>{widen(z.re)[0], widen(z.im)[0]}...);
+  Complex<F64x2> high = formula(Complex<F64x2>{widen(z.re)[1], widen(z.im)[1]}...);
+  return {narrow(low.re, high.re), narrow(low.im, high.im)};
 }
 
 inline F32x4 to_f32x4(I32x4 n) { return _mm_cvtepi32_ps(as<__m128i>(n)); }

@@ -41,6 +41,12 @@ inline Flt80 opaque(Flt80 x) {
 
 inline Flt80 abs(Flt80 x) { return __builtin_fabsl(x); }
 
+// Never a branch, for conditions that cannot be predicted.
+inline Flt80 select(bool condition, Flt80 if_true, Flt80 if_false) {
+  asm("test %2, %2\n\tfcmovne %1, %0" : "+&t"(if_false) : "f"(if_true), "r"(int{condition}) : "cc");
+  return if_false;
+}
+
 inline Flt80 sqrt(Flt80 x) {
   asm volatile("fsqrt" : "+t"(x));
   return x;

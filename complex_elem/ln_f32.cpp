@@ -1,0 +1,184 @@
+// The logarithm by the scheme of ln_parts.h. The squares of the parts are exact in double
+// precision. Away from the unit circle their sum is s = 2^k f, and ln s = k ln2 + ln f.
+#include <functional>
+
+#include "complex_elem/ln_parts.h"
+#include "complex_elem/tables/cLn_HA_Table.h"
+#include "frame/loops.h"
+#include "numeric/exact.h"
+#include "numeric/gather.h"
+#include "numeric/roots.h"
+
+namespace zelvm {
+namespace {
+
+// Four lanes in double precision.
+using Wide = std::array<F64x2, 2>;
+
+U32x4 high_words_of(Wide x) { return shuffle<1, 3, 5, 7>(as<U32x4>(x[0]), as<U32x4>(x[1])); }
+F32x4 narrowed(Wide x) { return narrow(x[0], x[1]); }
+
+constexpr int high_fraction_bits = 20;
+
+F32x4 exponent_of(U32x4 words) {
+  return to_f32x4(as<I32x4>(words >> high_fraction_bits) - Format<Flt64>::bias);
+}
+
+// A Class supplies ln s away from the circle, ln(1 + d) next to it, and the argument.
+template <class Class>
+struct Kernel : Ln<Flt32, Class> {
+  static constexpr int block = 8;
+  static constexpr Flt64 near_band = 0.03;
+
+  static Mask in_fast_range(Complex<F32x4> z) { return both_parts_within(z, 0x1p-125F, 0x1p123F); }
+
+  static F32x4 ln_of_square(Complex<F32x4> z) {
+    const auto squares = [](F32x4 x) {
+      return generate<2>([&](int k) { return widen(x)[k] * widen(x)[k]; });
+    };
+    const Wide x2 = squares(z.re), y2 = squares(z.im);
+    const Wide s = {x2[0] + y2[0], x2[1] + y2[1]};
+    const Mask near =
+        high_words_of(generate<2>([&](int k) { return as<F64x2>(abs(s[k] - 1) <= near_band); }));
+    if (!any(near)) return Class::ln(s);
+
+    const Wide d = generate<2>([&](int k) { return (max(x2[k], y2[k]) - 1) + min(x2[k], y2[k]); });
+    return all(near) ? Class::ln1p(d) : select(near, Class::ln1p(d), Class::ln(s));
+  }
+
+  static Complex<F32x4> fast(Complex<F32x4> z) {
+    return {ln_of_square(z) * 0.5F, Class::argument(z)};
+  }
+};
+
+// ln f = ln(1 + p) - ln r, where r is 1 / f to 8 bits and p = f r - 1.
+struct Tabled {
+  static constexpr HeadTail<Flt32> ln2 = {0x1.628p-1F, 0x1.90bfbep-11F};
+  // (ln(1 + p) - p) / p^2
+  static constexpr Flt32 series[] = {-0.5F, 0x1.555556p-2F, -0.25F};
+
+  static F32x4 ln(Wide s) {
+    const U32x4 words = high_words_of(s);
+    const F32x4 k = exponent_of(words);
+    const U32x4 j = ((words >> (high_fraction_bits - 7) & 127) + 1) >> 1;
+    const auto [log_head, log_tail, r] = gather(cLn_HA_Table, j);
+
+    // The head of f has 9 bits, so u is exact.
+    const auto f =
+        generate<2>([&](int half) { return split_by_cutting<9>(significand_of(s[half])); });
+    const F32x4 u = narrow(f[0].head, f[1].head) * r - 1;
+    const F32x4 v = narrow(f[0].tail, f[1].tail) * r;
+    const F32x4 p = u + v;
+    const F32x4 small = (horner(p, series) * (p * p) + (k * ln2.tail + log_tail)) + v;
+    return small + (k * ln2.head + (log_head + u));
+  }
+};
+
+// atan(y/x) = atan(t) + atan((y - t x) / (x + t y)), with t the nearest of 0, 1/2, 1, 2, infinity.
+struct HighAccuracy : Tabled {
+  static constexpr Guard guard = Guard::MaskAllExt64 | Guard::GradualUnderflow;
+  static constexpr Flt64 near_series[] = {0x1.ffffff513801bp-1, -0x1.fffffd7f0886ap-2,
+                                          0x1.5584a45eeef6fp-2, -0x1.002f5040e29d7p-2};
+  static constexpr Flt32 atan_series[] = {-0x1.5554d8p-2F, 0x1.995476p-3F, -0x1.1e9c9cp-3F,
+                                          0x1.5c2652p-4F};
+  static constexpr HeadTail<Flt32> pi = {0x1.921fcp1F, -0x1.5777a6p-20F};
+
+  // Rows (a, b, head, tail) with t = b / a and atan(t) = head + tail, and the slopes between them.
+  static constexpr Flt32 sectors[][4] = {{1, 0, 0, 0},
+                                         {1, 0.5F, 0x1.dac67p-2F, 0x1.586edp-28F},
+                                         {1, 1, 0x1.921fbp-1F, 0x1.5110bp-23F},
+                                         {1, 2, 0x1.1b6e2p0F, -0x1.b451p-22F},
+                                         {0, 1, 0x1.921fbp0F, 0x1.5110bp-22F}};
+  static constexpr Flt32 slopes[] = {0.375F, 0x1.70a3d8p-1F, 1.75F, 2.6875F};
+
+  static F32x4 ln1p(Wide d) {
+    return narrowed(generate<2>([&](int k) { return horner(d[k], near_series) * d[k]; }));
+  }
+
+  // With e = 1 - denominator r for the estimate r, the reciprocal is r (1 + e) (1 + e^2).
+  static HeadTail<F32x4> divide(F32x4 numerator, F32x4 denominator) {
+    const Wide r = widen(reciprocal_estimate(denominator));
+    const auto q = generate<2>([&](int k) {
+      const F64x2 near_one = widen(denominator)[k] * r[k];
+      const F64x2 first = 2 - near_one;
+      const F64x2 second = near_one * near_one + (first - near_one);
+      return split_by_cutting<24>(((second * first) * r[k]) * widen(numerator)[k]);
+    });
+    return {narrow(q[0].head, q[1].head), narrow(q[0].tail, q[1].tail)};
+  }
+
+  static F32x4 argument(Complex<F32x4> z) {
+    const F32x4 x = abs(z.re), y = abs(z.im);
+    // A true comparison is -1.
+    const I32x4 sector =
+        -((y >= slopes[0] * x) + (y >= slopes[1] * x) + (y >= slopes[2] * x) + (y > slopes[3] * x));
+    const auto [a, b, head, tail] = gather(sectors, sector);
+    const auto [q, q_tail] = divide(a * y - b * x, a * x + b * y);
+    const F32x4 small = (tail + q_tail) - only_where(is_negative(z.re), broadcast(pi.tail));
+    return in_quadrant_of(z, ((small + atan_rest(q, atan_series)) + q) + head, pi.head);
+  }
+};
+
+struct LowAccuracy : Tabled {
+  static constexpr Guard guard = Guard::MaskAllExt64;
+  static constexpr Flt32 near_series[] = {1, -0x1.fffffep-2F, 0x1.5584a4p-2F, -0x1.002f5p-2F};
+  static constexpr Flt32 atan_series[] = {1,
+                                          -0x1.555492p-2F,
+                                          0x1.996f3ep-3F,
+                                          -0x1.22c3fp-3F,
+                                          0x1.b2c8e8p-4F,
+                                          -0x1.30ec52p-4F,
+                                          0x1.578708p-5F,
+                                          -0x1.fe4c62p-7F,
+                                          0x1.64598p-9F};
+
+  static F32x4 ln1p(Wide d) { return horner(narrowed(d), near_series) * narrowed(d); }
+
+  static F32x4 argument(Complex<F32x4> z) {
+    return argument_by_octants(z, std::divides<>(), atan_series);
+  }
+};
+
+// No table: f is cut to 21 bits, and taken from sqrt(1/2) to sqrt(2).
+struct EnhancedPerformance {
+  static constexpr Guard guard = Guard::MaskAllExt64;
+  static constexpr Flt32 ln2 = 0x1.62e43p-1F;
+  static constexpr Flt32 least_f = 0x1.6a09fp-1F;
+  static constexpr Flt32 series[] = {0x1.fffb06p-1F, -0x1.ff59fp-2F, 0x1.589e54p-2F,
+                                     -0x1.172256p-2F, 0x1.6c478p-3F};
+  static constexpr Flt32 near_series[] = {0x1.0009dap0F, -0x1.0013b6p-1F};
+  static constexpr Flt32 atan_series[] = {0x1.ffe28ap-1F, -0x1.4d5146p-2F, 0x1.3c9036p-3F,
+                                          -0x1.64904p-5F};
+
+  static F32x4 ln(Wide s) {
+    const U32x4 words = high_words_of(s) + (high_word(1.0) - high_word(Flt64{least_f}));
+    const U32x4 above_least = words & ((1U << high_fraction_bits) - 1);
+    const F32x4 p = from_bits((above_least << 3) + bits_of(least_f)) - 1;
+    return horner(p, series) * p + exponent_of(words) * ln2;
+  }
+
+  static F32x4 ln1p(Wide d) { return horner(narrowed(d), near_series) * narrowed(d); }
+
+  static F32x4 divide(F32x4 numerator, F32x4 denominator) {
+    const F32x4 r = reciprocal_estimate(denominator);
+    return numerator * ((2 - denominator * r) * r);
+  }
+
+  static F32x4 argument(Complex<F32x4> z) { return argument_by_octants(z, divide, atan_series); }
+};
+
+}  // namespace
+
+VmStatus own_zels_cLn_Q5HAynn(const Cplx32* src, Cplx32* dst, int count) {
+  return by_lanes<Kernel<HighAccuracy>>(src, dst, count);
+}
+
+VmStatus own_zels_cLn_Q5LAynn(const Cplx32* src, Cplx32* dst, int count) {
+  return by_lanes<Kernel<LowAccuracy>>(src, dst, count);
+}
+
+VmStatus own_zels_cLn_Q5EPnnn(const Cplx32* src, Cplx32* dst, int count) {
+  return by_lanes<Kernel<EnhancedPerformance>>(src, dst, count);
+}
+
+}  // namespace zelvm

@@ -1,0 +1,65 @@
+// Written by `./dev tables` from tools/tables/real_explog.py. Do not edit.
+#pragma once
+
+#include "numeric/lanes.h"
+
+namespace zelvm {
+
+// Polynomials in x for tanh x: below 1/8, on each quarter binade up to 10, and beyond.
+alignas(64) inline constexpr Flt64 tanh_sextics_27[27][7] = {
+    {0.0, 0x1.000000006a31dp0, -0x1.defde92c4f79bp-25, -0x1.5553f7294f0ddp-2,
+     -0x1.76cbdcccdb701p-13, 0x1.16be24561fb19p-3, -0x1.45bc4a4eaa3afp-6},
+    {-0x1.829c367c63abfp-25, 0x1.0000263424239p0, -0x1.9ed24a2d82a25p-15, -0x1.54b881780ff64p-2,
+     -0x1.1e007632acfcap-8, 0x1.388b6997a8f06p-3, -0x1.8ac1b02e27625p-5},
+    {-0x1.5d73b52efd870p-23, 0x1.00007162a3f6cp0, -0x1.fa3edcac49880p-14, -0x1.5419bdc1a622bp-2,
+     -0x1.dc41bc40e764ap-8, 0x1.47c8368e55266p-3, -0x1.cc01a757f62acp-5},
+    {-0x1.de67ec01df878p-22, 0x1.0001087dfc7dfp0, -0x1.f82da77ceabcfp-13, -0x1.533ae5a676b84p-2,
+     -0x1.5d95dc6c59fb5p-7, 0x1.56ac6c7dd299cp-3, -0x1.0093d0e50e8d7p-4},
+    {-0x1.06973632499a0p-20, 0x1.0001fd1e30904p0, -0x1.aaafdf2f656eap-12, -0x1.5230b5ef69e2fp-2,
+     -0x1.cfde198872c01p-7, 0x1.63c6313aa9be3p-3, -0x1.14a06cb2fa8b9p-4},
+    {-0x1.1d29bb21543bep-19, 0x1.0003bfeaf31f5p0, -0x1.5f2cbcde904ecp-11, -0x1.50c86da2e69b4p-2,
+     -0x1.2a46d3b81a976p-6, 0x1.70d47d33f1745p-3, -0x1.25c9cf46d9811p-4},
+    {-0x1.afcf8152adf28p-20, 0x1.000338f7e91bep0, -0x1.452d37896db86p-11, -0x1.50ef7d849511ap-2,
+     -0x1.26de9a96b37dcp-6, 0x1.70ad66cc6ac2bp-3, -0x1.260bafc8eaeb6p-4},
+    {0x1.02a061cf99e7bp-16, 0x1.ffe36bd54bcd0p-1, 0x1.2827093d5cc5ep-10, -0x1.5734083e7421ap-2,
+     -0x1.851d2bf91f068p-8, 0x1.56af25cdf7c82p-3, -0x1.0f36fa0b4efc7p-4},
+    {0x1.6dd76d68cb524p-14, 0x1.ff639c322051cp-1, 0x1.b40c882149e67p-8, -0x1.68501b28d4e48p-2,
+     0x1.7111c1050b86ep-6, 0x1.21a823e082f04p-3, -0x1.cdef4e3803fa6p-5},
+    {0x1.db802ec01d284p-12, 0x1.fd3996f65a010p-1, 0x1.ba9468f33897ap-6, -0x1.9df64c009d598p-2,
+     0x1.93758c15c2ec3p-4, 0x1.5230260b56ef8p-4, -0x1.31f05982505d7p-5},
+    {0x1.07b0637d99747p-9, 0x1.f5a29308d08dcp-1, 0x1.5fe36eae05fdep-4, -0x1.0f08d1ad0a874p-1,
+     0x1.fc9b3af3b7bfdp-3, -0x1.b6bd55763d1f8p-7, -0x1.7eb934c6c682fp-7},
+    {0x1.5c7514c9d3d1fp-8, 0x1.e81e8932f040ep-1, 0x1.64299fd419e60p-3, -0x1.5f45dd5f275c5p-1,
+     0x1.9f57288c62cefp-2, -0x1.902e6a5d2f835p-4, 0x1.d6f19259d4863p-8},
+    {0x1.3743d6720111ap-7, 0x1.d95dd77baaeaep-1, 0x1.06e439e9eb7c4p-2, -0x1.a05c6a3f6822ap-1,
+     0x1.07ef84dc0a383p-1, -0x1.2ffab394ae502p-3, 0x1.15c739ede64d1p-6},
+    {0x1.4bef7407b093ap-7, 0x1.d6efefa69f56ep-1, 0x1.15670bd6da375p-2, -0x1.ab8e3feda20e0p-1,
+     0x1.116f57c8d533dp-1, -0x1.40e415a036c6bp-3, 0x1.2e8caf7ae6454p-6},
+    {-0x1.54087deaf25a7p-6, 0x1.10bae5984681fp0, -0x1.fbb1dbe7bbec3p-7, -0x1.115c051635d0dp-1,
+     0x1.6c10f30ecaab5p-2, -0x1.9a1d4343f0e5ap-4, 0x1.67e5ee1660232p-7},
+    {-0x1.8ff16b7d980dap-4, 0x1.5f55cb3d284b9p0, -0x1.0df752d079712p-1, -0x1.403a553bfbdd7p-4,
+     0x1.03d847887446dp-3, -0x1.3e20696fc41c3p-5, 0x1.0e6749e1eb03cp-8},
+    {-0x1.8b6bea3f17a37p-3, 0x1.b37434f585d4bp0, -0x1.ffa0b090a205cp-1, 0x1.22ae39f45dcffp-2,
+     -0x1.e3d5545109d9ap-6, -0x1.68b95b90bde6bp-9, 0x1.56adca72c12b7p-11},
+    {-0x1.2039f073262cbp-2, 0x1.f6f5ca0806a0cp0, -0x1.53dd482950860p0, 0x1.0126db8a2a22fp-1,
+     -0x1.c82cc68999dc0p-4, 0x1.beae08699699dp-7, -0x1.76f3c2e18c5d1p-11},
+    {-0x1.c7a17d30ea36ap-3, 0x1.d4a0a6ca84968p0, -0x1.33646ad5a7e2fp0, 0x1.c0e5e2b3547c4p-2,
+     -0x1.7e39bc21a6d25p-4, 0x1.65b81446b10c1p-7, -0x1.1e0929c004785p-11},
+    {-0x1.a67baf22b86f4p-8, 0x1.6625ad377b59fp0, -0x1.ae8ce21966569p-1, 0x1.1cc45354dddf4p-2,
+     -0x1.b2e4c6eab49dcp-5, 0x1.69ecfbe118b88p-8, -0x1.ff10dbb6cb46dp-13},
+    {0x1.047d9ac9f1c8ap-2, 0x1.e67a2841f1de4p-1, -0x1.098da99f82db1p-1, 0x1.3c7fff56b0559p-3,
+     -0x1.b0b021fe482bbp-6, 0x1.40a68c5f5e861p-9, -0x1.917ba8c4ce618p-14},
+    {0x1.2717090b67cf3p-1, 0x1.e6bcdfbc9f499p-2, -0x1.cf82cc5de8469p-3, 0x1.de1d622787348p-5,
+     -0x1.1904698327fb6p-7, 0x1.64360e155f088p-11, -0x1.7bbb8524b9283p-16},
+    {0x1.ace3c62eca7f2p-1, 0x1.3e142c08a67cdp-3, -0x1.0099cff7a5d11p-4, 0x1.be0d03dfaa19cp-7,
+     -0x1.b7e6848dead0bp-10, 0x1.d22d37dd903d4p-14, -0x1.9e4e72af5ba91p-19},
+    {0x1.e48f8aec0ad20p-1, 0x1.6cc0e7de688d6p-5, -0x1.fd25bf715d106p-7, 0x1.7db22b30b68d2p-9,
+     -0x1.43e19c76db831p-12, 0x1.26b55bf8bfc3ap-16, -0x1.c1074a3e309b2p-22},
+    {0x1.f7e636566bb0cp-1, 0x1.7bef0fecfccbep-7, -0x1.d2c06cabc2955p-9, 0x1.33639f2047c1bp-11,
+     -0x1.c98da2baea2f1p-15, 0x1.6cb3ca2acbb63p-19, -0x1.e639374e27b41p-25},
+    {0x1.fec3188d1289dp-1, 0x1.8b3c027309ebdp-10, -0x1.9c189ea6e80a6p-12, 0x1.cb9bc9e42facfp-15,
+     -0x1.210a68ef063fbp-18, 0x1.849b0246ccfb5p-23, -0x1.b430ec5bdda42p-29},
+    {0x1.0000000000000p0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0},
+};
+
+}  // namespace zelvm

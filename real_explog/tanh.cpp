@@ -1,0 +1,138 @@
+// tanh x is a polynomial in |x| on each of a number of intervals, with the sign of x. The intervals
+// are equal parts of binades, so the leading bits of x give the row, and the last is the
+// constant 1. Single-precision elements are computed in double precision and rounded once.
+#include "frame/loops.h"
+#include "numeric/exact.h"
+#include "numeric/gather.h"
+#include "numeric/polynomial.h"
+#include "real_explog/tables/tanh_centred_31.h"
+#include "real_explog/tables/tanh_centred_head_tail_31.h"
+#include "real_explog/tables/tanh_cubics_134.h"
+#include "real_explog/tables/tanh_lines_134.h"
+#include "real_explog/tables/tanh_sextics_27.h"
+
+namespace zelvm {
+namespace {
+
+// 2^part_bits intervals to a binade from `first` up to `last`. Row 0 serves everything below them,
+// and the final row everything beyond, a NaN included.
+template <Scalar T>
+struct Intervals {
+  int part_bits;
+  T first, last;
+
+  auto rows(Lanes<T> a) const {
+    const int shift = Format<T>::fraction_bits - part_bits;
+    const auto below_first = bits_of(first) - (BitsOf<T>{1} << shift);
+    const Lanes<T> clamped = max(min(a, broadcast(last)), broadcast(from_bits(below_first)));
+    return rows_of<lane_count<Lanes<T>>>((bits_of(clamped) - below_first) >> shift);
+  }
+
+  // Keeps an infinity from the zero coefficients of the final row. A NaN stays.
+  Lanes<T> capped(Lanes<T> a) const { return min(broadcast(last), a); }
+};
+
+constexpr Intervals<Flt32> quarters_to_10 = {2, 0x1p-3F, 10};
+constexpr Intervals<Flt32> sixteenths_to_10 = {4, 0x1p-5F, 10};
+constexpr Intervals<Flt64> quarters_to_20 = {2, 0x1p-3, 20};
+
+template <const auto& table, const Intervals<Flt32>& intervals>
+struct Single {
+  static constexpr Guard guard = Guard::MaskSimd;
+  static constexpr int block = 4;
+
+  struct Prepared {
+    F32x4 x;
+    Rows<4> rows;
+  };
+
+  static Prepared prepare(F32x4 x) { return {x, intervals.rows(abs(x))}; }
+
+  static F32x4 fast(const Prepared& p) {
+    const auto a = widen(intervals.capped(abs(p.x)));
+    const auto half = [&](int h) { return horner(a[h], gather(table, halves(p.rows)[h])); };
+    return or_sign(narrow(half(0), half(1)), sign_of(p.x));
+  }
+};
+
+// The polynomials are in t = |x| - centre, which is exact; the centre is a row's last column.
+template <class Scheme>
+struct Double : Scheme {
+  static constexpr int block = 4;
+
+  static Mask in_fast_range(F64x2 x) { return ~is_nan(x); }
+
+  struct Prepared {
+    F64x2 sign, t, upper;
+    Rows<2> rows;
+  };
+
+  // The first stage takes Horner's rule through the upper coefficients.
+  static Prepared prepare(F64x2 x) {
+    const Rows<2> rows = quarters_to_20.rows(abs(x));
+    auto row = gather(Scheme::table, rows);
+    const F64x2 t = quarters_to_20.capped(abs(x)) - row.back();
+    constexpr int upper = length_of<decltype(row)> - 1 - Scheme::lower;
+    return {sign_of(x), t, horner_slice<Scheme::lower, upper>(t, row), rows};
+  }
+
+  static F64x2 fast(const Prepared& p) {
+    auto row = gather(Scheme::table, p.rows);
+    row[Scheme::lower] = p.upper;
+    return or_sign(Scheme::polynomial(p.t, row), p.sign);
+  }
+
+  static Flt64 special(Flt64 nan) { return nan; }
+};
+
+// c0 + t (c1 + t p(t)), with the two outer steps in pairs of doubles.
+struct HighAccuracy {
+  // The tails of the least normal results are subnormal.
+  static constexpr Guard guard = Guard::MaskSimd | Guard::GradualUnderflow;
+  static constexpr auto& table = tanh_centred_head_tail_31;
+  static constexpr int lower = 6;
+
+  static F64x2 polynomial(F64x2 t, const auto& row) {
+    const HeadTail<F64x2> c0 = {row[0], row[1]}, c1 = {row[2], row[3]};
+    const auto [slope, slope_error] = exact_sum(c1.head, horner_slice<4, lower - 3>(t, row) * t);
+    const auto [slope_head, slope_rest] = split_by_cutting<26>(slope);
+    const F64x2 slope_tail = (slope_error + c1.tail) + slope_rest;
+
+    const auto [t_head, t_tail] = split_by_cutting<26>(t);
+    const F64x2 rise_tail = (slope_tail * t_tail + t_tail * slope_head) + t_head * slope_tail;
+    const auto [sum, sum_error] = exact_sum(c0.head, slope_head * t_head);
+    return ((sum_error + rise_tail) + c0.tail) + sum;
+  }
+};
+
+struct LowAccuracy {
+  static constexpr Guard guard = Guard::MaskSimd;
+  static constexpr auto& table = tanh_centred_31;
+  static constexpr int lower = 8;
+
+  static F64x2 polynomial(F64x2 t, const auto& row) { return horner_slice<0, lower + 1>(t, row); }
+};
+
+}  // namespace
+
+VmStatus own_zels_sTanh_Q5HAynn(const Flt32* src, Flt32* dst, int count) {
+  return by_formula<Single<tanh_sextics_27, quarters_to_10>>(src, dst, count);
+}
+
+VmStatus own_zels_sTanh_Q5LAynn(const Flt32* src, Flt32* dst, int count) {
+  return by_formula<Single<tanh_cubics_134, sixteenths_to_10>>(src, dst, count);
+}
+
+VmStatus own_zels_sTanh_Q5EPnnn(const Flt32* src, Flt32* dst, int count) {
+  return by_formula<Single<tanh_lines_134, sixteenths_to_10>>(src, dst, count);
+}
+
+VmStatus own_zels_dTanh_Q5HAynn(const Flt64* src, Flt64* dst, int count) {
+  return by_lanes<Double<HighAccuracy>>(src, dst, count);
+}
+
+VmStatus own_zels_dTanh_Q5LAynn(const Flt64* src, Flt64* dst, int count) {
+  return by_lanes<Double<LowAccuracy>>(src, dst, count);
+}
+
+}  // namespace zelvm

@@ -1,0 +1,91 @@
+// erfinv(x) = x F(1 - |x|), by inverse_scheme.h. Where 1 - |x| would round to 1, it is x
+// sqrt(pi)/2.
+#include "frame/loops.h"
+#include "special/erfcinv_tables.h"
+
+namespace zelvm {
+namespace {
+
+using namespace erfcinv_tables;
+
+Flt32 near_zero(Flt32 x) {
+  constexpr Flt64 slope = 0x1.c5bf891b4ef6bp-1;
+  return static_cast<Flt32>(Flt64{x} * slope);
+}
+
+// The product is formed in two parts, 2^256 times too large, and rounded once.
+Flt64 near_zero(Flt64 x) {
+  constexpr HeadTail<Flt64> slope = {0x1.c5cp-1, -0x1.db92c4255618fp-19};
+  constexpr Flt64 lift = 0x1p256;
+  constexpr Flt64 drop = 0x1p-256;
+  constexpr Flt64 normal_bound = least_normal<Flt64> * lift;
+
+  const Flt64 lifted = x * lift;
+  const auto [head, tail] = split_by_scaling(lifted);
+  const Flt64 large = head * slope.head;
+  const Flt64 small = slope.head * tail + lifted * slope.tail;
+  const Flt64 y = large + small;
+  if (abs(y) >= normal_bound) return y * drop;
+
+  // Beside this bias, the sum is rounded just where a subnormal number ends.
+  const Flt64 bias = copy_sign(normal_bound, x);
+  const Flt64 rough = split_by_scaling(y + bias).head;
+  const Flt64 biased = rough + ((large - (rough - bias)) + small);
+  return copy_sign((biased - bias) * drop, x);
+}
+
+template <class Table, int elements>
+struct ErfInv {
+  using T = typename Table::T;
+  using V = Lanes<T>;
+
+  static constexpr Guard guard = Guard::MaskSimd;
+  static constexpr int block = elements;
+  static constexpr char report_name[] = "";
+
+  // EP64 leaves even the least arguments to its row for y = 1.
+  static constexpr uint32_t first_fast_word =
+      std::same_as<Table, EP64> ? 0 : high_word(least_tabled<T>) + std::same_as<T, Flt64>;
+
+  static Mask in_fast_range(V x) {
+    return in_range(high_words(abs(x)), first_fast_word, high_word(T{1}));
+  }
+
+  static Placed<ErfArgument<V>> prepare(V x) { return Table::place(ErfArgument<V>{x}); }
+  static V fast(const Placed<ErfArgument<V>>& at) { return Table::product(at); }
+
+  static Outcome<T> special(T x) {
+    if (is_nan(x)) return {quieted(x)};
+    if (abs(x) > 1) return {default_nan<T>, VmWarnDomain};
+    if (abs(x) == 1) return {copy_sign(infinity<T>, x), VmWarnPole};
+    return {is_zero(x) ? x : near_zero(x)};
+  }
+};
+
+}  // namespace
+
+VmStatus own_zels_sErfInv_Q5HAynn(const Flt32* src, Flt32* dst, int count) {
+  return by_lanes<ErfInv<HA32, 8>>(src, dst, count);
+}
+
+VmStatus own_zels_sErfInv_Q5LAynn(const Flt32* src, Flt32* dst, int count) {
+  return by_lanes<ErfInv<LA32, 16>>(src, dst, count);
+}
+
+VmStatus own_zels_sErfInv_Q5EPnnn(const Flt32* src, Flt32* dst, int count) {
+  return by_lanes<ErfInv<EP32, 16>>(src, dst, count);
+}
+
+VmStatus own_zels_dErfInv_Q5HAynn(const Flt64* src, Flt64* dst, int count) {
+  return by_lanes<ErfInv<HA64, 4>>(src, dst, count);
+}
+
+VmStatus own_zels_dErfInv_Q5LAynn(const Flt64* src, Flt64* dst, int count) {
+  return by_lanes<ErfInv<LA64, 4>>(src, dst, count);
+}
+
+VmStatus own_zels_dErfInv_Q5EPnnn(const Flt64* src, Flt64* dst, int count) {
+  return by_lanes<ErfInv<EP64, 8>>(src, dst, count);
+}
+
+}  // namespace zelvm

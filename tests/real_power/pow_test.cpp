@@ -1,0 +1,92 @@
+#include "tests/support/cases.h"
+
+namespace zelvm::test {
+namespace {
+
+const std::vector<std::string> single = {"Pow_32f", "Powx_32f"};
+const std::vector<std::string> wide = {"Pow_64f", "Powx_64f"};
+const std::vector<std::string> both = {"Pow_32f", "Powx_32f", "Pow_64f", "Powx_64f"};
+
+TEST(real_power, Pow_SpecialValues) {
+  expect_cases(both, {
+                         {{any_nan, -0.0}, 1},
+                         {{0.0, 0.0}, 1},
+                         {{-5, 0.0}, 1},
+                         {{1, any_nan}, 1},
+                         {{1, inf}, 1},
+                         {{-1, -inf}, 1},
+                         {{-1, any_nan}, any_nan},
+                         {{-2, inf}, inf},
+                         {{-2, -inf}, 0.0},
+                         {{0.5, inf}, 0.0},
+                         {{0.5, -inf}, inf},
+                         {{-0.0, inf}, 0.0},
+                         {{-0.0, -inf}, inf, VmWarnDomain},
+                         {{-0.0, 5}, -0.0},
+                         {{-0.0, 2.5}, 0.0},
+                         {{-0.0, -3}, -inf, VmWarnDomain},
+                         {{-0.0, -2}, inf, VmWarnDomain},
+                         {{inf, 0.5}, inf},
+                         {{-inf, 0.5}, inf},
+                         {{-inf, 5}, -inf},
+                         {{-inf, -3}, -0.0},
+                         {{-inf, -2}, 0.0},
+                     });
+}
+
+TEST(real_power, Pow_NegativeBases) {
+  expect_cases(both, {{{-2, 3}, -8}, {{-1, 1}, -1}, {{-2, 5001}, -inf}, {{-2, -5001}, -0.0}});
+  expect_cases(single, {
+                           {{-8, 1.0 / 3}, bits(0xFFC00000), VmWarnDomain},
+                           {{-1, 0x1p22 + 0.5}, any_nan, VmWarnDomain},
+                           {{-1, 0x1p23 + 1}, -1},
+                           {{-1, 0x1p24 + 2}, 1},
+                       });
+  expect_cases(wide, {
+                         {{-8, 1.0 / 3}, bits(0xFFF8000000000000), VmWarnDomain},
+                         {{-1, 0x1p51 + 0.5}, any_nan, VmWarnDomain},
+                         {{-1, 0x1p52 + 1}, -1},
+                         {{-1, 0x1p53 + 2}, 1},
+                     });
+}
+
+TEST(real_power, Pow_NansPassUnchanged) {
+  expect_cases(single, {{{bits(0x7F800001), any_nan}, bits(0x7F800001)},
+                        {{2, bits(0xFF800002)}, bits(0xFF800002)}});
+  expect_cases(wide, {{{bits(0x7FF0000000000001), any_nan}, bits(0x7FF0000000000001)},
+                      {{2, bits(0xFFF0000000000002)}, bits(0xFFF0000000000002)}});
+}
+
+TEST(real_power, Pow_OverflowsAndUnderflowsSilently) {
+  expect_cases(single, {{{2, 128}, inf}, {{2, -149}, 0x1p-149}, {{2, -150}, 0.0}});
+  expect_cases(
+      wide, {{{2, 1023}, 0x1p1023}, {{2, 1024}, inf}, {{2, -1074}, 0x1p-1074}, {{2, -1075}, 0.0}});
+}
+
+// A large exponent magnifies the error of the logarithm, most where x is farthest from a table row.
+TEST(real_power, Pow_LargeExponents) {
+  expect_cases(single, {{{0x1.008004p0, -0x1.555dfep15}}});
+  expect_cases(wide, {{{1.0078, 80000}}, {{0x1.02054857f7e31p0, -0x1.4f211ed04808cp16}}});
+}
+
+TEST(real_power, Pow_TableRowIgnoresTheRoundingMode) { expect_cases(both, {{{2, 10}}}, upward); }
+
+TEST(real_power, Powx_SmallExponentsMultiply) {
+  expect_cases({"Powx_32f"}, {{{bits(0x7F800001), 2}, bits(0x7FC00001)}});
+  expect_cases({"Powx_64f"}, {{{bits(0x7FF0000000000001), 2}, bits(0x7FF8000000000001)}});
+  expect_cases({"Powx_64f_A50", "Powx_64f_A26"}, {{{-7, 3}, -343}, {{-7, 4}, 2401}});
+  expect_cases({"Powx_64f_A53"}, {{{bits(0x7FF0000000000001), 3}, bits(0x7FF0000000000001)}});
+}
+
+TEST(real_power, Pow_Reports) {
+  std::vector<Values> operands;
+  for (double x : {2, -3, 0, 4, 5, 6, 7, 8, -5}) operands.push_back({x, -0.5});
+  const std::vector<Reported> reports = {{1, VmWarnDomain}, {2, VmWarnDomain}, {8, VmWarnDomain}};
+  expect_reports({"Pow_32f"}, operands, reports, "ksPow");
+  expect_reports({"Pow_64f"}, operands, reports, "kdPow");
+  expect_reports({"Powx_32f"}, operands, reports, "ksPowx");
+  expect_reports({"Powx_64f"}, operands, reports, "kdPowx");
+}
+
+}  // namespace
+}  // namespace zelvm::test

@@ -1,0 +1,71 @@
+#include "tests/support/cases.h"
+
+namespace zelvm::test {
+namespace {
+
+// Both precisions of a function give the default NaN for these arguments, and quiet any other NaN.
+void expect_outside_domain(const std::string& function, const std::vector<double>& arguments) {
+  std::vector<Case> singles = {{bits(0x7F800123), bits(0x7FC00123)}};
+  std::vector<Case> doubles = {{bits(0x7FF0000000000123), bits(0x7FF8000000000123)}};
+  for (const double x : arguments) {
+    singles.push_back({x, bits(0xFFC00000), VmWarnDomain});
+    doubles.push_back({x, bits(0xFFF8000000000000), VmWarnDomain});
+  }
+  expect_cases({function + "_32f"}, singles);
+  expect_cases({function + "_64f"}, doubles);
+}
+
+TEST(special, ErfInv_SpecialValues) {
+  const std::vector<Case> cases = {
+      {0.0, 0.0}, {-0.0, -0.0}, {1, inf, VmWarnPole}, {-1, -inf, VmWarnPole}};
+  expect_cases({"ErfInv_32f", "ErfInv_64f"}, cases);
+  expect_outside_domain("ErfInv", {1 + 0x1p-23, -1.5, inf, -inf});
+  expect_reports({"ErfInv_32f", "ErfInv_64f"}, {0.5, 1, 0.25, 2, -1},
+                 {{1, VmWarnPole}, {3, VmWarnDomain}, {4, VmWarnPole}}, "");
+}
+
+TEST(special, ErfInv_TinyArguments) {
+  expect_cases({"ErfInv_32f"}, {{-0x1p-149, -0x1p-149}, {0x1p-25, 2.641162133443231e-08}});
+  expect_cases({"ErfInv_64f"}, {{-0x1p-1074, -0x1p-1074}, {1e-310, 8.8622692545277e-311}});
+  expect_cases({"ErfInv_64f_A53", "ErfInv_64f_A50"}, {{1e-300, 8.86226925452758e-301}});
+  // Rounding carries this result out of the subnormals.
+  expect_cases({"ErfInv_64f_A53", "ErfInv_64f_A50"}, {{2.5107269871883538e-308, 0x1p-1022}},
+               upward);
+}
+
+TEST(special, ErfcInv_SpecialValues) {
+  const std::vector<Case> cases = {
+      {1, -0.0}, {0.0, inf, VmWarnPole}, {-0.0, inf, VmWarnPole}, {2, -inf, VmWarnPole}};
+  expect_cases({"ErfcInv_32f", "ErfcInv_64f"}, cases);
+  expect_outside_domain("ErfcInv", {2 + 0x1p-22, -0x1p-149, inf, -inf});
+
+  const std::vector<Values> x = {0.0, -1, 0.5, 2};
+  const std::vector<Reported> reports = {{0, VmWarnPole}, {1, VmWarnDomain}, {3, VmWarnPole}};
+  expect_reports({"ErfcInv_32f"}, x, reports, "ksErfcInv");
+  expect_reports({"ErfcInv_64f"}, x, reports, "kdErfcInv");
+}
+
+TEST(special, CdfNormInv_SpecialValues) {
+  const std::vector<Case> cases = {
+      {0.5, 0.0}, {0.0, -inf, VmWarnPole}, {-0.0, -inf, VmWarnPole}, {1, inf, VmWarnPole}};
+  expect_cases({"CdfNormInv_32f", "CdfNormInv_64f"}, cases);
+  expect_outside_domain("CdfNormInv", {1 + 0x1p-23, -0x1p-149, inf, -inf});
+
+  const std::vector<Values> p = {0.0, 1, 0.5, -1};
+  const std::vector<Reported> reports = {{0, VmWarnPole}, {1, VmWarnPole}, {3, VmWarnDomain}};
+  expect_reports({"CdfNormInv_32f"}, p, reports, "ksCdfNormInv");
+  expect_reports({"CdfNormInv_64f"}, p, reports, "kdCdfNormInv");
+}
+
+// Denormals-are-zero must not hide a subnormal argument from the far tail.
+TEST(special, ErfcInv_CdfNormInv_SubnormalArguments) {
+  for (const Mode& mode : {to_nearest, flushing}) {
+    expect_cases({"ErfcInv_32f"}, {{1e-40, 9.4487896}}, mode);
+    expect_cases({"CdfNormInv_32f"}, {{1e-40, -13.3109217}}, mode);
+    expect_cases({"ErfcInv_64f"}, {{0x1p-1074, 27.213293210812949}}, mode);
+    expect_cases({"CdfNormInv_64f"}, {{0x1p-1074, -38.467405617144344}}, mode);
+  }
+}
+
+}  // namespace
+}  // namespace zelvm::test

@@ -1,0 +1,84 @@
+#include <numbers>
+
+#include "tests/support/cases.h"
+
+namespace zelvm::test {
+namespace {
+
+constexpr double pi = std::numbers::pi;
+
+TEST(trig, AsinAcos_EndsOfTheDomain) {
+  expect_cases({"Asin"},
+               {{0.0, 0.0}, {-0.0, -0.0}, {0x1p-140, 0x1p-140}, {1, pi / 2}, {-1, -pi / 2}});
+  expect_cases({"Acos"}, {{0.0, pi / 2}, {-0.0, pi / 2}, {1, 0.0}, {-1, pi}});
+  expect_cases({"Asin_32f", "Acos_32f"}, {{0x1.000002p0, bits(0xFFC00000), VmWarnDomain},
+                                          {-inf, bits(0xFFC00000), VmWarnDomain}});
+  expect_cases({"Asin_64f", "Acos_64f"},
+               {{-0x1.0000000000001p0, bits(0xFFF8000000000000), VmWarnDomain},
+                {inf, bits(0xFFF8000000000000), VmWarnDomain}});
+}
+
+TEST(trig, AsinAcos_Nans) {
+  constexpr Value signalling = bits(0x7FF0000000000123);
+  expect_cases({"Asin_32f", "Acos_32f"}, {{bits(0xFF800123), bits(0xFF800123)}});
+  expect_cases({"Asin_64f_A50", "Acos_64f_A50"}, {{signalling, signalling}});
+  expect_cases({"Asin_64f_A53"}, {{signalling, bits(0x7FF8000000000123)}});
+  expect_cases({"Acos_64f_A53"}, {{signalling, bits(0xFFF8000000000123)}});
+}
+
+TEST(trig, AsinAcos_Reports) {
+  const std::vector<Values> x = {0.5, -2, 1, 3, any_nan, 0.1, 0.2, 0.3, inf};
+  const std::vector<Reported> reports = {{1, VmWarnDomain}, {3, VmWarnDomain}, {8, VmWarnDomain}};
+  expect_reports({"Asin_32f"}, x, reports, "ksAsin");
+  expect_reports({"Asin_64f"}, x, reports, "kdAsin");
+  expect_reports({"Acos_32f"}, x, reports, "ksAcos");
+  expect_reports({"Acos_64f"}, x, reports, "kdAcos");
+}
+
+TEST(trig, Atan_SpecialValues) {
+  expect_cases({"Atan"}, {{0.0, 0.0}, {-0.0, -0.0}, {inf, pi / 2}, {-inf, -pi / 2}});
+  expect_cases({"Atan_32f"},
+               {{bits(0x7F800123), bits(0x7FC00123)}, {bits(0xFFC00123), bits(0xFFC00123)}});
+  expect_cases({"Atan_64f"}, {{bits(0x7FF0000000000123), bits(0x7FF8000000000123)},
+                              {bits(0xFFF8000000000123), bits(0xFFF8000000000123)}});
+}
+
+// The cases are (y, x) for Atan2, and are turned round for Arg.
+void expect_angles(const std::string& bits, std::vector<Case> cases,
+                   const Mode& mode = to_nearest) {
+  expect_cases({"Atan2_" + bits + "f"}, cases, mode);
+  for (Case& c : cases) std::swap(c.arguments.list[0], c.arguments.list[1]);
+  expect_cases({"Arg_" + bits + "fc"}, cases, mode);
+}
+
+TEST(trig, Atan2Arg_SpecialValues) {
+  for (const char* bits : {"32", "64"}) {
+    for (const double s : {1, -1}) {
+      expect_angles(bits, {
+                              {{s * 0.0, 0.0}, s * 0.0},
+                              {{s * 0.0, -0.0}, s * pi},
+                              {{s * 0.0, 2}, s * 0.0},
+                              {{s * 0.0, -2}, s * pi},
+                              {{s, -0.0}, s * pi / 2},
+                              {{s, inf}, s * 0.0},
+                              {{s, -inf}, s * pi},
+                              {{s * inf, -2}, s * pi / 2},
+                              {{s * inf, inf}, s * pi / 4},
+                              {{s * inf, -inf}, s * 3 * pi / 4},
+                              {{s, any_nan}, any_nan},
+                              {{any_nan, s * inf}, any_nan},
+                          });
+    }
+  }
+}
+
+TEST(trig, Atan2Arg_NothingUnderflowsOnTheWay) {
+  expect_angles("64", {{{6.2711144944997177e-296, 1668603063220.3279}}});
+  expect_angles("32", {{{0x1.666666p-125, 0x1.19999ap-125}}}, flushing);
+  expect_angles("32", {{{0x1p-140, 0x1p-141}, 1.1071487177940904}}, flushing);
+  expect_angles("64", {{{0x1.6666666666666p-1020, 0x1.199999999999ap-1020}}, {{1e77, 1.1e77}}},
+                flushing);
+}
+
+}  // namespace
+}  // namespace zelvm::test

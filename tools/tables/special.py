@@ -1,0 +1,350 @@
+"""Tables of the error functions, the normal distribution and their inverses.
+
+Polynomials are listed from the constant term up. Where the first coefficients are given as head and
+tail, each head stands before its tail.
+"""
+
+import math
+
+from gmpy2 import const_pi, erf, erfc, exp, exp2, log, mpfr, rint, sqrt
+
+from .formats import F32, F64, cut, nearest
+from .output import table
+from .remez import Fit
+
+ROOT_2 = sqrt(mpfr(2))
+ERF_SLOPE = 2 / sqrt(const_pi())
+
+
+def pieces(low, high, per_binade):
+    """The ends of the equal pieces into which the binades are cut, from `low` up to `high`."""
+    low = mpfr(low)
+    while low < high:
+        end = low + cut(low, 1) / per_binade
+        yield low, end
+        low = end
+
+
+def split(coefficients, element, heads):
+    """The coefficients in the element type, the first as a head of heads[k] bits and a tail."""
+    pairs = [element.head_tail(c, nearest(c, bits)) for c, bits in zip(coefficients, heads)]
+    return [part for pair in pairs for part in pair] + [*map(element, coefficients[len(heads):])]
+
+
+def fitted(f, low, high, degree, target, element=F64, heads=()):
+    """A row of coefficients for f on [low, high], whose relative error is at most `target`."""
+
+    def rounding(k, c):
+        return sum(split([c], element, heads[k:k + 1]))
+
+    return split(Fit(f, low, high, degree).rounded(rounding, target), element, heads)
+
+
+def fitted_about(origin, f, low, high, *form, **options):
+    """The same, in the offset from `origin`, which begins the row."""
+    row = fitted(lambda t: f(origin + t), low - origin, high - origin, *form, **options)
+    return [origin, *row]
+
+
+def constant(value, length):
+    return [value] + [0] * (length - 1)
+
+
+# ---- erf
+
+
+def erf_rows(degree, target, heads=()):
+    taylor = [k % 2 and ERF_SLOPE * (-1) ** (k // 2) / (k * math.factorial(k // 2))
+              for k in range(degree + 1)]
+    yield [0, *split(taylor, F64, heads)]
+    for low, high in pieces(0.125, 6, 4):
+        yield fitted_about((low + high) / 2, erf, low, high, degree, target, heads=heads)
+    yield [6, *constant(1, degree + 1 + len(heads))]
+
+
+@table("special", F64)
+def erf_pieces_ha():
+    """erf on [0, 1/8), on the quarter binades up to 6, and beyond. A row is the piece's origin and
+    a polynomial in the offset from it, whose first two coefficients have a 26-bit head and a tail."""
+    return erf_rows(13, 2e-17, heads=(26, 26))
+
+
+@table("special", F64)
+def erf_pieces_la():
+    """erf on [0, 1/8), on the quarter binades up to 6, and beyond. A row is the piece's origin and
+    a polynomial in the offset from it."""
+    return erf_rows(13, 1e-16)
+
+
+@table("special", F64)
+def erf_pieces_ep():
+    """erf on [0, 1/8), on the quarter binades up to 6, and beyond. A row is the piece's origin and
+    a polynomial in the offset from it."""
+    return erf_rows(7, 2e-10)
+
+
+def erf_rows_f32(near_zero, first_end, per_binade, target):
+    yield near_zero
+    for low, high in pieces(first_end, 4, per_binade):
+        yield fitted(erf, low, high, len(near_zero) - 1, target)
+    yield constant(1, len(near_zero))
+
+
+@table("special", F64)
+def erf_pieces_f32_ha():
+    """Polynomials for erf on [0, 1/8), on the quarter binades up to 4, and beyond."""
+    near_zero = [0, 1.12837916714481, -2.840555271518787e-08, -0.3761237365182307,
+                 -9.062286212828405e-05, 0.11423857381274713, -0.009995348258899566]
+    return erf_rows_f32(near_zero, 0.125, 4, 1e-9)
+
+
+@table("special", F64)
+def erf_pieces_f32_la():
+    """Cubics for erf on [0, 1/32), on the sixteenths of a binade up to 4, and beyond."""
+    near_zero = [0, 1.1283791739501194, -3.2405707223770887e-06, -0.3759264142243565]
+    return erf_rows_f32(near_zero, 0.03125, 16, 6e-8)
+
+
+# ---- erfc
+
+
+def erfcx(a):
+    return erfc(a) * exp(a * a)
+
+
+def erfcx_rows(degree, target, heads=()):
+    # The first piece is 1 + a p(a), so that erfc(0) is exact.
+    slope = fitted(lambda a: (erfcx(a) - 1) / a if a else -ERF_SLOPE, 0, 0.25, degree - 1, target,
+                   heads=heads[1:])
+    yield [0, *split([mpfr(1)], F64, heads[:1]), *slope]
+    for low, high in pieces(0.25, 28, 4):
+        yield fitted_about(low, erfcx, low, high, degree, target, heads=heads)
+
+
+@table("special", F64)
+def erfcx_pieces_ha():
+    """erfc(a) e^(a^2) on [0, 1/4) and on the quarter binades up to 28. A row is the piece's left end
+    and a polynomial in the offset from it, whose first two coefficients have a 20-bit head and a
+    tail."""
+    return erfcx_rows(13, 8e-18, heads=(20, 20))
+
+
+@table("special", F64)
+def erfcx_pieces_la():
+    """erfc(a) e^(a^2) on [0, 1/4) and on the quarter binades up to 28. A row is the piece's left end
+    and a polynomial in the offset from it."""
+    return erfcx_rows(12, 1.6e-16)
+
+
+@table("special", F64)
+def erfcx_pieces_f32_ha():
+    """erfc(a) e^(a^2) on [0, 1/4) and on the quarter binades up to 12. A row is the piece's left end
+    and a polynomial in the offset from it."""
+    yield [0, 0.9999999995588907, -1.1283789930172006, 0.9999888977184643, -0.7519854042007427,
+           0.4968991641778856, -0.2820735080751215, 0.10736701048921128]
+    for low, high in pieces(0.25, 12, 4):
+        yield fitted_about(low, erfcx, low, high, 6, 3e-9)
+
+
+@table("special", F64)
+def erfcx_pieces_f32_la():
+    """Cubics for erfc(a) e^(a^2) on [0, 1/64) and on the sixteenths of a binade up to 10.5."""
+    yield [1, F64(-ERF_SLOPE), 1, F64(-ERF_SLOPE * 2 / 3)]
+    for low, high in pieces(0.015625, 10.5, 16):
+        yield fitted(erfcx, low, high, 3, 1e-7)
+
+
+def split_powers_of_two(count):
+    powers = (exp2(mpfr(j) / count) for j in range(count))
+    return [F64.head_tail(power, cut(power, 26)) for power in powers]
+
+
+@table("special", F64)
+def gaussian_exp2_split_128():
+    """Row j is 2^(j/128) as a head, cut to 26 bits, and a tail."""
+    return split_powers_of_two(128)
+
+
+@table("special", F64)
+def gaussian_exp2_128():
+    """2^(j/128)."""
+    return [F64(exp2(mpfr(j) / 128)) for j in range(128)]
+
+
+# ---- The normal distribution
+
+
+def upper_tail(z):
+    return erfc(z / ROOT_2) / 2
+
+
+def normal_grid(per_unit, last, scale_exponent):
+    """The upper tail and the density at j / per_unit for j up to `last`, both scaled."""
+    scale = mpfr(2) ** scale_exponent
+    for j in range(last + 1):
+        z = mpfr(j) / per_unit
+        yield upper_tail(z) * scale, exp(-z * z / 2) / sqrt(2 * const_pi()) * scale
+
+
+def plain_grid(element, *grid):
+    return [(element(tail), element(density)) for tail, density in normal_grid(*grid)] + [(0, 0)]
+
+
+def corrected_grid(element, correction_bits, *grid):
+    for tail, density in normal_grid(*grid):
+        t, v = cut(tail, element.bits), element(density)
+        yield t, v, rint((tail - t) / v * 2**correction_bits) / 2**correction_bits
+    yield 0, 0, 0
+
+
+@table("special", F64)
+def kdcdfnorm_data_ha():
+    """Row j is (T, V, k) at z = j/128, with 2^128 Phi(-z) = T + k V and V = 2^128 phi(z). The last
+    row is zero."""
+    return corrected_grid(F64, 61, 128, 4927, 128)
+
+
+@table("special", F64)
+def kdcdfnorm_data_la():
+    """Row j is Phi(-z) and phi(z) at z = j/128, times 2^128. The last row is zero."""
+    return plain_grid(F64, 128, 4927, 128)
+
+
+@table("special", F64)
+def kdcdfnorm_data_ep():
+    """Row j is Phi(-z) and phi(z) at z = j/64, times 2^128. The last row is zero."""
+    return plain_grid(F64, 64, 2464, 128)
+
+
+@table("special", F32)
+def kscdfnorm_data_ha():
+    """Row j is (T, V, k) at z = j/64, with 2^64 Phi(-z) = T + k V and V = 2^64 phi(z). The last
+    row is zero."""
+    return corrected_grid(F32, 29, 64, 907, 64)
+
+
+@table("special", F32)
+def kscdfnorm_data_la():
+    """Row j is Phi(-z) and phi(z) at z = j/64, times 2^48. The last row is zero."""
+    return plain_grid(F32, 64, 907, 48)
+
+
+@table("special", F32)
+def kscdfnorm_data_ep():
+    """Row j is Phi(-z) and phi(z) at z = j/32, times 2^48. The last row is zero."""
+    return plain_grid(F32, 32, 454, 48)
+
+
+@table("special", F64)
+def tupdCdfNormHATab():
+    """Row k serves the a with floor(log2 (a + 1)^4) = k. It is an origin and a polynomial in the
+    offset from it, for Phi(-a) up to row 5 and for Phi(-a) e^(a^2/2) from row 6 on. The first six
+    coefficients have a head and a tail."""
+    origins = [0.125, 0.3125, 0.625, 1.25, 1.5, 1.5, 2.5, 3, 3, 5, 6, 6, 10, 12, 12, 12, 20, 24, 24,
+               24, 40, 48]
+    for k, origin in enumerate(origins):
+        f = upper_tail if k < 6 else lambda a: erfcx(a / ROOT_2) / 2
+        low, high = exp2(mpfr(k) / 4) - 1, exp2(mpfr(k + 1) / 4) - 1
+        yield fitted_about(mpfr(origin), f, low, high, 15, 1e-20, heads=(53,) * 6)
+
+
+@table("special", F64)
+def gaussian_exp2_split_64():
+    """Row j is 2^(j/64) as a head, cut to 26 bits, and a tail."""
+    return split_powers_of_two(64)
+
+
+# ---- The inverses
+
+
+def erfcinv(y):
+    """Halley's method on ln erfc, for 0 < y <= 1: in floats while they serve, to save time."""
+    x = math.sqrt(-log(y))
+    for _ in range(6 if x < 26 else 0):
+        x += math.log(math.erfc(x) / float(y)) * math.erfc(x) * math.exp(x * x) / float(ERF_SLOPE)
+    x, step = mpfr(x), 1
+    while abs(step) > 1e-14:
+        value = erfc(x)
+        slope = ERF_SLOPE * exp(-x * x) / value
+        newton = log(value / y) / slope
+        step = newton / (1 + newton * (slope / 2 - x))
+        x += step
+    return x
+
+
+def inverse_rows(factor, element, per_binade, degree, target, heads=()):
+    """factor erfcinv(y) / (1 - y), from half the format's epsilon up, and a last row for y = 1."""
+
+    def ratio(y):
+        return factor * (erfcinv(y) / (1 - y) if abs(1 - y) > 1e-30 else 1 / ERF_SLOPE)
+
+    radius = mpfr(0.5) / per_binade
+    for low, high in pieces(2.0**-element.bits, 1, per_binade):
+        centre, binade = (low + high) / 2, cut(low, 1)
+        yield fitted(lambda r: ratio(centre + r * binade), -radius, radius, degree, target, element,
+                     heads)
+    yield split(constant(ratio(1), degree + 1), element, heads)
+
+
+HA64 = F64, 4, 14, 1e-19, (26, 26)
+LA64 = F64, 4, 11, 1.4e-16
+EP64 = F64, 16, 3, 7.3e-9
+HA32 = F32, 8, 5, 1e-10, (24, 12)
+LA32 = F32, 8, 3, 1.4e-7
+EP32 = F32, 16, 1, 6.7e-5
+
+
+def inverse_tables(erfinv_name, cdf_norm_inv_name, family):
+    element, per_binade = family[:2]
+    for name, factor, text in (erfinv_name, 1, ""), (cdf_norm_inv_name, ROOT_2, "sqrt(2) "):
+        def define(factor=factor):
+            return inverse_rows(factor, *family)
+
+        define.__name__ = name
+        define.__doc__ = (
+            f"{text}erfcinv(y) / (1 - y) on {per_binade} pieces a binade from 2^-{element.bits} up,"
+            " and at y = 1.\nA row is a polynomial in the significand's offset from the middle of"
+            " its piece.")
+        if len(family) > 4:
+            define.__doc__ += "\nThe first two coefficients have a head and a tail."
+        table("special", element)(define)
+
+
+inverse_tables("kderfinv_data_ha", "dCdfNormInv_HA_Table", HA64)
+inverse_tables("kderfinv_data_la", "dCdfNormInv_LA_Table", LA64)
+inverse_tables("kderfinv_data_ep", "dCdfNormInv_EP_Table", EP64)
+inverse_tables("kserfinv_data_ha", "sCdfNormInv_HA_Table", HA32)
+inverse_tables("kserfinv_data_la", "sCdfNormInv_LA_Table", LA32)
+inverse_tables("kserfinv_data_ep", "sCdfNormInv_EP_Table", EP32)
+
+
+@table("special", F64)
+def far_tail_RT():
+    """Row i is r, near the reciprocal of the i-th of 256 slices of [1, 2) and a multiple of 2^-11,
+    and -ln r as a 21-bit head and a tail."""
+    for i in range(256):
+        r = rint(mpfr(2**20) / (513 + 2 * i)) / 2048
+        yield r, *F64.head_tail(-log(r), cut(F64(-log(r)), 21))
+
+
+def far_tail_rows(factor):
+    # The row is chosen by the head of s alone, so s may lie just outside it.
+    margin = mpfr(2) ** -15
+    for t in range(4, 32):
+        low, high = mpfr(t) / 128, mpfr(t + 1) / 128
+        yield fitted_about(low, lambda s: factor * s * erfcinv(exp(-1 / (s * s))), low - margin,
+                           high + margin, 12, 1e-19, heads=(17, 17))
+
+
+@table("special", F64)
+def dErfcInv_P3N128D12P50DS():
+    """-s erfcinv(e^(-1/s^2)) for s from 4/128 to 32/128. A row is its piece's left end and a
+    polynomial in the offset from it, whose first two coefficients have a 17-bit head and a tail."""
+    return far_tail_rows(-1)
+
+
+@table("special", F64)
+def dCdfNormInv_P3N128D12P50DS():
+    """sqrt(2) s erfcinv(e^(-1/s^2)) for s from 4/128 to 32/128. A row is its piece's left end and a
+    polynomial in the offset from it, whose first two coefficients have a 17-bit head and a tail."""
+    return far_tail_rows(ROOT_2)
