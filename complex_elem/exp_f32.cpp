@@ -29,14 +29,26 @@ struct HighAccuracy : Exp {
     return (abs(z.re) <= real_bound) & (abs(z.im) < Flt32{exp_factors_bound});
   }
 
-  static Complex<F64x2> wide(Complex<F64x2> z) {
-    const auto [head, tail, scale] = scaled_exp(z.re, exp_series);
-    const F64x2 e = (head + tail) * scale;
-    const auto [cos, sin] = cos_and_sin<3>(z.im);
-    return {(cos.head + cos.tail) * e, (sin.head + sin.tail) * e};
+  struct Factors {
+    F64x2 exp_x;
+    ReducedAngle y;
+  };
+
+  static std::array<Factors, 2> prepare(Complex<F32x4> z) {
+    return generate<2>([&](int half) {
+      const auto [head, tail, scale] = scaled_exp(widen(z.re)[half], exp_series);
+      return Factors{(head + tail) * scale, reduce_angle<3>(widen(z.im)[half])};
+    });
   }
 
-  static Complex<F32x4> fast(Complex<F32x4> z) { return in_double(wide, z); }
+  static Complex<F32x4> fast(const std::array<Factors, 2>& halves) {
+    auto [low, high] = generate<2>([&](int half) {
+      const auto& [exp_x, y] = halves[half];
+      const auto cos = cosine(y), sin = sine(y);
+      return Complex<F64x2>{(cos.head + cos.tail) * exp_x, (sin.head + sin.tail) * exp_x};
+    });
+    return {narrow(low.re, high.re), narrow(low.im, high.im)};
+  }
 };
 
 struct LowAccuracy : Exp {

@@ -26,13 +26,23 @@ struct HighAccuracy {
   static constexpr Flt64 lift = 0x1p100;
 
   static Mask in_fast_range(Complex<F64x2> z) {
-    return (abs(z.re) < exp_factors_bound) & (abs(z.im) < exp_factors_bound);
+    return Mask{abs(z.re) < exp_factors_bound} & Mask{abs(z.im) < exp_factors_bound};
   }
 
-  static Complex<F64x2> fast(Complex<F64x2> z) {
+  struct Factors {
+    HeadTail<F64x2> e;
+    F64x2 scale;
+    ReducedAngle y;
+  };
+
+  static Factors prepare(Complex<F64x2> z) {
     const auto [head, tail, scale] = scaled_exp(z.re, exp_series);
-    const auto [cos, sin] = cos_and_sin<4>(z.im);
-    const auto e = factor(head, tail);
+    return {factor(head, tail), scale, reduce_angle<4>(z.im)};
+  }
+
+  static Complex<F64x2> fast(const Factors& factors) {
+    const auto& [e, scale, y] = factors;
+    const auto cos = cosine(y), sin = sine(y);
     const auto re = times(e, factor(cos.head, cos.tail));
 
     // 21 bits stay exact when they are scaled far down among the subnormals. A zero has their sign.

@@ -30,9 +30,16 @@ ScaledExp scaled_exp(F64x2 x, const auto& series) {
   return {head, (expm1_r + ratio) * head, power_of_two<F64x2>(m)};
 }
 
-// cos y + i sin y, each as head + tail, with `terms` terms of both series after their first.
+// y = k pi/32 + r + r_tail
+struct ReducedAngle {
+  U64x2 k;
+  F64x2 r, r_tail;
+  F64x2 sin_rest, cos_rest;  // sin r - r and cos r - 1
+};
+
+// Takes so many terms of both series.
 template <int terms>
-Complex<HeadTail<F64x2>> cos_and_sin(F64x2 y) {
+ReducedAngle reduce_angle(F64x2 y) {
   constexpr Flt64 inverse_step = 0x1.45f306dc9c883p3;
   // pi/32, of which the first two parts are short enough for their multiples to be exact.
   constexpr Flt64 step[] = {0x1.921fb544p-4, 0x1.0b4611a6p-38, 0x1.3198a2e037073p-73};
@@ -46,21 +53,23 @@ Complex<HeadTail<F64x2>> cos_and_sin(F64x2 y) {
   const F64x2 r = coarse - k * step[1];
   const F64x2 r_tail = ((coarse - r) - k * step[1]) - k * step[2];
   const F64x2 r2 = r * r;
-  const F64x2 sin_rest = (horner_slice<0, terms>(r2, sin_series) * r2) * r;
-  const F64x2 cos_rest = horner_slice<0, terms>(r2, cos_series) * r2;
-
-  // The head of cos t is a power of two, so its product with r is exact. The small terms are
-  // gathered with their sign turned, which carries y = -0 through to the sum.
-  const auto sine_at = [&](U64x2 row) -> HeadTail<F64x2> {
-    const auto [cos_tail, sin_head, sin_tail, cos_head] = gather(krodSinCosHATab, row & 63);
-    const F64x2 cos_t = cos_tail + cos_head;
-    const auto [first, first_error] = ordered_sum(sin_head, cos_head * r);
-    const auto [head, error] = ordered_sum(first, cos_tail * r);
-    const F64x2 excess = (r * sin_head - cos_t) * r_tail - sin_tail - first_error - error -
-                         cos_t * sin_rest - sin_head * cos_rest;
-    return {head, -excess};
-  };
-  return {sine_at(k_bits + 16), sine_at(k_bits)};
+  return {k_bits, r, r_tail, (horner_slice<0, terms>(r2, sin_series) * r2) * r,
+          horner_slice<0, terms>(r2, cos_series) * r2};
 }
+
+// The sine after so many further steps of pi/32. The head of cos t is a power of two, so its
+// product with r is exact. The small terms are gathered with their sign turned, which carries
+// y = -0 through to the sum.
+inline HeadTail<F64x2> sine(const ReducedAngle& y, int steps = 0) {
+  const auto [cos_tail, sin_head, sin_tail, cos_head] = gather(krodSinCosHATab, (y.k + steps) & 63);
+  const F64x2 cos_t = cos_tail + cos_head;
+  const auto [first, first_error] = ordered_sum(sin_head, cos_head * y.r);
+  const auto [head, error] = ordered_sum(first, cos_tail * y.r);
+  const F64x2 excess = (y.r * sin_head - cos_t) * y.r_tail - sin_tail - first_error - error -
+                       cos_t * y.sin_rest - sin_head * y.cos_rest;
+  return {head, -excess};
+}
+
+inline HeadTail<F64x2> cosine(const ReducedAngle& y) { return sine(y, 16); }
 
 }  // namespace zelvm

@@ -24,13 +24,16 @@ F32x4 exponent_of(U32x4 words) {
   return to_f32x4(as<I32x4>(words >> high_fraction_bits) - Format<Flt64>::bias);
 }
 
-// A Class supplies ln s away from the circle, ln(1 + d) next to it, and the argument.
+// For the real part a Class supplies ln s away from the circle, and ln(1 + d) next to it.
 template <class Class>
 struct Kernel : Ln<Flt32, Class> {
+  using Base = Ln<Flt32, Class>;
   static constexpr int block = 8;
   static constexpr Flt64 near_band = 0.03;
 
-  static Mask in_fast_range(Complex<F32x4> z) { return both_parts_within(z, 0x1p-125F, 0x1p123F); }
+  static Mask in_fast_range(Complex<F32x4> z) {
+    return Base::both_parts_within(z, 0x1p-125F, 0x1p123F);
+  }
 
   static F32x4 ln_of_square(Complex<F32x4> z) {
     const auto squares = [](F32x4 x) {
@@ -46,8 +49,8 @@ struct Kernel : Ln<Flt32, Class> {
     return all(near) ? Class::ln1p(d) : select(near, Class::ln1p(d), Class::ln(s));
   }
 
-  static Complex<F32x4> fast(Complex<F32x4> z) {
-    return {ln_of_square(z) * 0.5F, Class::argument(z)};
+  static Complex<F32x4> fast(const typename Base::Halfway& h) {
+    return {ln_of_square(h.z) * 0.5F, Base::argument(h.z, h.angle)};
   }
 };
 
@@ -107,36 +110,33 @@ struct HighAccuracy : Tabled {
     return {narrow(q[0].head, q[1].head), narrow(q[0].tail, q[1].tail)};
   }
 
-  static F32x4 argument(Complex<F32x4> z) {
-    const F32x4 x = abs(z.re), y = abs(z.im);
+  static Angle<HeadTail<F32x4>> reduce(F32x4 x, F32x4 y) {
     // A true comparison is -1.
     const I32x4 sector =
         -((y >= slopes[0] * x) + (y >= slopes[1] * x) + (y >= slopes[2] * x) + (y > slopes[3] * x));
     const auto [a, b, head, tail] = gather(sectors, sector);
-    const auto [q, q_tail] = divide(a * y - b * x, a * x + b * y);
-    const F32x4 small = (tail + q_tail) - only_where(is_negative(z.re), broadcast(pi.tail));
-    return in_quadrant_of(z, ((small + atan_rest(q, atan_series)) + q) + head, pi.head);
+    return {{head, tail}, divide(a * y - b * x, a * x + b * y)};
   }
 };
 
 struct LowAccuracy : Tabled {
   static constexpr Guard guard = Guard::MaskAllExt64;
   static constexpr Flt32 near_series[] = {1, -0x1.fffffep-2F, 0x1.5584a4p-2F, -0x1.002f5p-2F};
-  static constexpr Flt32 atan_series[] = {1,
-                                          -0x1.555492p-2F,
-                                          0x1.996f3ep-3F,
-                                          -0x1.22c3fp-3F,
-                                          0x1.b2c8e8p-4F,
-                                          -0x1.30ec52p-4F,
-                                          0x1.578708p-5F,
-                                          -0x1.fe4c62p-7F,
-                                          0x1.64598p-9F};
+  static constexpr Flt32 atan_series[] = {
+      1,
+      -0x1.555492p-2F,
+      0x1.996f3ep-3F,
+      -0x1.22c3fp-3F,
+      0x1.b2c8e8p-4F,
+      -0x1.30ec52p-4F,
+      0x1.578708p-5F,
+      -0x1.fe4c62p-7F,
+      0x1.64598p-9F,
+  };
 
   static F32x4 ln1p(Wide d) { return horner(narrowed(d), near_series) * narrowed(d); }
 
-  static F32x4 argument(Complex<F32x4> z) {
-    return argument_by_octants(z, std::divides<>(), atan_series);
-  }
+  static Angle<F32x4> reduce(F32x4 x, F32x4 y) { return by_octants(x, y, std::divides<>()); }
 };
 
 // No table: f is cut to 21 bits, and taken from sqrt(1/2) to sqrt(2).
@@ -164,7 +164,7 @@ struct EnhancedPerformance {
     return numerator * ((2 - denominator * r) * r);
   }
 
-  static F32x4 argument(Complex<F32x4> z) { return argument_by_octants(z, divide, atan_series); }
+  static Angle<F32x4> reduce(F32x4 x, F32x4 y) { return by_octants(x, y, divide); }
 };
 
 }  // namespace

@@ -20,8 +20,8 @@ F64x2 exponent_of(F64x2 s) {
   return from_bits(exponent_field(s) | bits_of(0x1p52)) - (0x1p52 + Format<Flt64>::bias);
 }
 
-// 1 / v to about 11 bits, for a positive v = 2^n f whose reciprocal is normal. The estimate of 1 /
-// f is taken from the high word and put back into one, so it has at most 21 bits.
+// 1 / v to about 11 bits, for a positive v = 2^n f whose reciprocal is normal. The estimate is
+// taken for the leading bits of f and cut to 21 bits.
 F64x2 short_reciprocal(F64x2 v) {
   constexpr int wider_by = Format<Flt64>::fraction_bits - Format<Flt32>::fraction_bits;
   constexpr uint64_t kept = 0xFFFFFFF8;
@@ -49,10 +49,11 @@ Wide distance_from_circle(F64x2 large, F64x2 small) {
   return {third.head, (((first.tail + second.tail) + third.tail) + p[2]) + q[2]};
 }
 
-// A Class supplies the logarithm of the sum of squares away from the circle, the series of
-// (ln(1 + d) - d) / d^2 next to it, and the argument.
+// For the real part a Class supplies the logarithm of the sum of squares away from the circle, and
+// the series of (ln(1 + d) - d) / d^2 next to it.
 template <class Class>
 struct Kernel : Ln<Flt64, Class> {
+  using Base = Ln<Flt64, Class>;
   static constexpr int block = Class::block;
 
   // Next to the circle the sum of squares is within 1/16 of 1, and so the larger part lies between
@@ -63,11 +64,13 @@ struct Kernel : Ln<Flt64, Class> {
   // Closer than this, the rounding errors in the tail of the distance would show.
   static constexpr Flt64 least_distance = 0x1p-70;
 
-  static Mask in_fast_range(Complex<F64x2> z) { return both_parts_within(z, 0x1p-500, 0x1p500); }
+  static Mask in_fast_range(Complex<F64x2> z) {
+    return Base::both_parts_within(z, 0x1p-500, 0x1p500);
+  }
 
   static Gated<F64x2> ln_of_square(F64x2 large, F64x2 small) {
-    const Mask near = (large > near_above) & (large <= near_up_to) &
-                      (abs((large * large - 1) + small * small) <= near_band);
+    const Mask near = Mask{large > near_above} & Mask{large <= near_up_to} &
+                      Mask{abs((large * large - 1) + small * small) <= near_band};
     if (!any(near)) return {Class::ln(large, small), all_lanes};
 
     const auto [d, d_tail] = distance_from_circle(large, small);
@@ -76,10 +79,10 @@ struct Kernel : Ln<Flt64, Class> {
             ~near | (abs(d) >= least_distance)};
   }
 
-  static Gated<Complex<F64x2>> fast(Complex<F64x2> z) {
-    const F64x2 x = abs(z.re), y = abs(z.im);
+  static Gated<Complex<F64x2>> fast(const typename Base::Halfway& h) {
+    const F64x2 x = abs(h.z.re), y = abs(h.z.im);
     const auto [twice_re, valid] = ln_of_square(max(x, y), min(x, y));
-    return {{0.5 * twice_re, Class::argument(z)}, valid};
+    return {{0.5 * twice_re, Base::argument(h.z, h.angle)}, valid};
   }
 };
 
@@ -88,13 +91,15 @@ struct HighAccuracy {
   static constexpr int block = 4;
 
   static constexpr HeadTail<Flt64> ln2 = {0x1.62e42fefa38p-1, 0x1.ef35793c7673p-45};
-  static constexpr Flt64 series[] = {-0.5,
-                                     0x1.5555555555613p-2,
-                                     -0x1.0000000000262p-2,
-                                     0x1.9999997b36c81p-3,
-                                     -0x1.555555228b38fp-3,
-                                     0x1.249c02481059dp-3,
-                                     -0x1.000b405a2836dp-3};
+  static constexpr Flt64 series[] = {
+      -0.5,
+      0x1.5555555555613p-2,
+      -0x1.0000000000262p-2,
+      0x1.9999997b36c81p-3,
+      -0x1.555555228b38fp-3,
+      0x1.249c02481059dp-3,
+      -0x1.000b405a2836dp-3,
+  };
   static constexpr Flt64 near_series[] = {
       -0x1.0000000000008p-1, 0x1.5555555555584p-2, -0x1.ffffffffd7e87p-3, 0x1.9999999955b1dp-3,
       -0x1.555556314a98ep-3, 0x1.24924a446d63p-3,  -0x1.fffc27495ce53p-4, 0x1.c71826ba0ddf7p-4,
@@ -147,24 +152,20 @@ struct HighAccuracy {
   }
 
   // atan(y/x) = atan(b/a) + atan((a y - b x) / (a x + b y)), for the nearest of five slopes b/a.
-  static F64x2 argument(Complex<F64x2> z) {
-    const F64x2 abs_x = abs(z.re), abs_y = abs(z.im);
+  static Angle<Wide> reduce(F64x2 abs_x, F64x2 abs_y) {
     I32x4 sector = {};  // a true comparison is -1
     repeat<4>([&](int k) { sector -= as<I32x4>(slopes[k] * abs_x) < as<I32x4>(abs_y); });
     const auto [a, b, head, tail] = gather(zLn_HA_Sectors, as<U64x2>(sector) >> 32);
 
-    // The pieces times a and b are exact. The numerator's tails are subtracted, and made good
-    // twice.
+    // The pieces times a and b are exact. The numerator heads + tails is held as their difference
+    // and what that leaves over, which is about twice the tails.
     const Wide x = split_by_cutting<26>(abs_x), y = split_by_cutting<26>(abs_y);
     const F64x2 heads = a * y.head - b * x.head, tails = a * y.tail - b * x.tail;
     const F64x2 difference = heads - tails;
     const Wide numerator = with_short_head<26>(Wide{difference, tails - (difference - heads)});
     const Wide denominator =
         with_short_head<26>(ordered_sum(a * x.head + b * y.head, a * x.tail + b * y.tail));
-
-    const auto [q, q_tail] = divide(numerator, denominator);
-    const F64x2 small = (q_tail + tail) - only_where(is_negative(z.re), broadcast(pi.tail));
-    return in_quadrant_of(z, head + (q + (atan_rest(q_tail + q, atan_series) + small)), pi.head);
+    return {{head, tail}, divide(numerator, denominator)};
   }
 };
 
@@ -199,7 +200,7 @@ struct EnhancedPerformance {
     return numerator * (r + ((e - 1) * e) * r);
   }
 
-  static F64x2 argument(Complex<F64x2> z) { return argument_by_octants(z, divide, atan_series); }
+  static Angle<F64x2> reduce(F64x2 x, F64x2 y) { return by_octants(x, y, divide); }
 };
 
 }  // namespace

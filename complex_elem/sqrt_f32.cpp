@@ -29,18 +29,27 @@ struct HighAccuracy : Sqrt {
     return is_within(z.re, infinity<Flt32>) & is_within(z.im, infinity<Flt32>);
   }
 
-  static Complex<F64x2> first_quadrant(Complex<F64x2> z) {
-    const auto [x, y] = z;
-    const F64x2 v = (sqrt(x * x + y * y) + x) * 0.5;
-    const F64x2 r = short_inverse_root(v);
-    const F64x2 e = (v * r) * r - 1;
-    const F64x2 inverse_root = r + (horner(e, series) * e) * r;
-    return {v * inverse_root, inverse_root * (y * 0.5)};
+  struct Halfway {
+    Complex<F32x4> z;
+    std::array<F64x2, 2> v;
+  };
+
+  static Halfway prepare(Complex<F32x4> z) {
+    const auto x = widen(abs(z.re)), y = widen(z.im);
+    return {z, generate<2>([&](int k) { return (sqrt(x[k] * x[k] + y[k] * y[k]) + x[k]) * 0.5; })};
   }
 
-  static Complex<F32x4> fast(Complex<F32x4> z) {
-    const auto [larger, smaller] = in_double(first_quadrant, Complex<F32x4>{abs(z.re), abs(z.im)});
-    return principal_root(z, larger, smaller);
+  static F64x2 inverse_root(F64x2 v) {
+    const F64x2 r = short_inverse_root(v);
+    const F64x2 e = (v * r) * r - 1;
+    return r + (horner(e, series) * e) * r;
+  }
+
+  static Complex<F32x4> fast(const Halfway& h) {
+    const auto y = widen(abs(h.z.im));
+    const F64x2 r[] = {inverse_root(h.v[0]), inverse_root(h.v[1])};
+    return principal_root(h.z, narrow(h.v[0] * r[0], h.v[1] * r[1]),
+                          narrow(r[0] * (y[0] * 0.5), r[1] * (y[1] * 0.5)));
   }
 };
 
@@ -51,6 +60,7 @@ struct LowAccuracy : Sqrt {
   static constexpr Flt32 root_half = 0x1.6a09e6p-1F;
   // A part that lies more binades than this below the other adds nothing to |z|.
   static constexpr int negligible = 30;
+  static constexpr uint32_t one = Format<Flt32>::one;
 
   static Mask is_zero(F32x4 x) { return bits_of(abs(x)) == 0; }
 
@@ -59,15 +69,21 @@ struct LowAccuracy : Sqrt {
            (is_within(z.im, 0x1p127F) | is_zero(z.im));
   }
 
-  // 1 / sqrt(v) as an estimate and its correction; zero at the origin.
-  static HeadTail<F32x4> inverse_root(F32x4 v, Mask origin) {
-    const F32x4 r = zero_where(origin, reciprocal_root_estimate(v));
+  // 1 / sqrt(v) as an estimate and its correction; zero where v is.
+  static HeadTail<F32x4> inverse_root(F32x4 v) {
+    const F32x4 r = zero_where(v == 0, reciprocal_root_estimate(v));
     const F32x4 h = 1 - (r * r) * v;
     return {r, (horner(h, series) * h) * r};
   }
 
-  static Complex<F32x4> fast(Complex<F32x4> z) {
-    constexpr uint32_t one = Format<Flt32>::one;
+  // z is 4^k times the number that `twice_v` belongs to.
+  struct Halfway {
+    Complex<F32x4> z;
+    U32x4 shift;  // 2k in the place of the exponent field
+    F32x4 twice_v;
+  };
+
+  static Halfway prepare(Complex<F32x4> z) {
     constexpr uint32_t even_exponent = 0xFF000000;
     const F32x4 abs_x = abs(z.re), abs_y = abs(z.im);
     const I32x4 lead = as<I32x4>(exponent_field(abs_x) - exponent_field(abs_y));
@@ -75,21 +91,24 @@ struct LowAccuracy : Sqrt {
     const Mask only_y = is_zero(abs_x) | (lead < -negligible);
     const Mask origin = is_zero(abs_x) & is_zero(abs_y);
 
-    // z = 4^k (x + iy), and `shift` is 2k in the place of the exponent field.
     const U32x4 shift =
         zero_where(origin, (bits_of(select(only_y, abs_y, abs_x)) - one) & even_exponent);
     const F32x4 x = zero_where(only_y, abs_x) * from_bits(one - shift);
     const F32x4 y = zero_where(only_x, abs_y) * from_bits(one - shift);
 
     const F32x4 square = x * x + y * y;
-    const auto by_magnitude = inverse_root(square, origin);
-    const F32x4 twice_v = (by_magnitude.tail * square + by_magnitude.head * square) + x;
-    const auto [r, correction] = inverse_root(twice_v, origin);
+    const auto [r, correction] = inverse_root(square);
+    return {z, shift, (correction * square + r * square) + x};
+  }
+
+  static Complex<F32x4> fast(const Halfway& h) {
+    const auto& [z, shift, twice_v] = h;
+    const auto [r, correction] = inverse_root(twice_v);
     const F32x4 half_inverse_root =
         (correction + r) * from_bits(bits_of(root_half) - as<U32x4>(as<I32x4>(shift) >> 1));
     // 4^k comes last, for 2v itself may overflow.
     return principal_root(z, (twice_v * half_inverse_root) * from_bits(one + shift),
-                          half_inverse_root * abs_y);
+                          half_inverse_root * abs(z.im));
   }
 };
 

@@ -49,12 +49,16 @@ Wide magnitude(F64x2 x, F64x2 y) {
   return root(squared, inverse_root(squared));
 }
 
-// The larger and the smaller part of the root of x + iy, for positive x and y of comparable size.
-Pair<F64x2> root_parts(F64x2 x, F64x2 y) {
+// v for positive x and y of comparable size.
+Wide half_sum(F64x2 x, F64x2 y) {
   const Wide length = magnitude(x, y);
   const Wide heads = exact_sum(x, length.head);
   const Wide twice_v = ordered_sum(heads.head, heads.tail + length.tail);
-  const Wide v = with_short_head<26>(Wide{0.5 * twice_v.head, 0.5 * twice_v.tail});
+  return with_short_head<26>(Wide{0.5 * twice_v.head, 0.5 * twice_v.tail});
+}
+
+// The larger and the smaller part of the root.
+Pair<F64x2> root_parts(Wide v, F64x2 y) {
   const Wide inverse = inverse_root(v);
   return {sum(root(v, inverse)), sum(times(0.5 * y, inverse))};
 }
@@ -114,9 +118,16 @@ struct HighAccuracy {
     return needs_no_scaling(x) & needs_no_scaling(y) & in_range(x - y, -widest_gap, widest_gap + 1);
   }
 
-  static Complex<F64x2> fast(Complex<F64x2> z) {
-    const auto [larger, smaller] = root_parts(abs(z.re), abs(z.im));
-    return principal_root(z, larger, smaller);
+  struct Halfway {
+    Complex<F64x2> z;
+    Wide v;
+  };
+
+  static Halfway prepare(Complex<F64x2> z) { return {z, half_sum(abs(z.re), abs(z.im))}; }
+
+  static Complex<F64x2> fast(const Halfway& h) {
+    const auto [larger, smaller] = root_parts(h.v, abs(h.z.im));
+    return principal_root(h.z, larger, smaller);
   }
 
   static Pair<F64x2> extreme_parts(Flt64 x, Flt64 y) {
@@ -128,7 +139,8 @@ struct HighAccuracy {
 
     const Flt64 scale = x >= 1 ? 0x1p-514 : 0x1p620;
     const Flt64 inverse_root_of_scale = x >= 1 ? 0x1p257 : 0x1p-310;
-    const auto [larger, smaller] = root_parts(broadcast(x * scale), broadcast(y * scale));
+    const F64x2 scaled_x = broadcast(x * scale), scaled_y = broadcast(y * scale);
+    const auto [larger, smaller] = root_parts(half_sum(scaled_x, scaled_y), scaled_y);
     return {larger * inverse_root_of_scale, smaller * inverse_root_of_scale};
   }
 

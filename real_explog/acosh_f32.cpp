@@ -39,12 +39,12 @@ struct Acosh {
     return in_range(high_words(x), high_word(Scheme::fast_from), high_word(square_overflows_from));
   }
 
-  static Pair<F32x4> prepare(F32x4 x) {
+  static Begun<F32x4> prepare(F32x4 x) {
     return {x, Scheme::root(select(x < series_below, x, x * x) - 1)};
   }
 
-  static F32x4 fast(const Pair<F32x4>& prepared) {
-    const auto [x, root] = prepared;
+  static F32x4 fast(const Begun<F32x4>& begun) {
+    const auto [x, root] = begun;
     return select(x < series_below, horner(x - 1, Scheme::series) * root,
                   Scheme::log(reduce_log(root + x)));
   }

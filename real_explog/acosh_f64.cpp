@@ -58,10 +58,10 @@ struct LowAccuracy {
     return in_range(high_words(x), high_word(1.0), high_word(square_overflows_from));
   }
 
-  static Pair<F64x2> prepare(F64x2 x) { return {x, sqrt(select(x < series_below, x, x * x) - 1)}; }
+  static Begun<F64x2> prepare(F64x2 x) { return {x, sqrt(select(x < series_below, x, x * x) - 1)}; }
 
-  static F64x2 fast(const Pair<F64x2>& prepared) {
-    const auto [x, root] = prepared;
+  static F64x2 fast(const Begun<F64x2>& begun) {
+    const auto [x, root] = begun;
     const F64x2 y = log(reduce_log(root + x));
     const Mask near_one = x < series_below;
     if (!any(near_one)) return y;

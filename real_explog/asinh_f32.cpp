@@ -32,16 +32,15 @@ struct Asinh {
   static constexpr int block = 8;
   static constexpr Flt32 square_bound = 0x1.fffffep63F;  // the last number with a finite square
 
-  static Gated<Pair<F32x4>> prepare(F32x4 x) {
+  static Gated<Begun<F32x4>> prepare(F32x4 x) {
     return {{x, Scheme::root(1 + x * x) + abs(x)}, abs(x) < square_bound};
   }
 
-  static F32x4 fast(const Pair<F32x4>& prepared) {
-    const auto [x, w] = prepared;
-    const F32x4 a = abs(x);
-    return or_sign(select(a <= Scheme::series_bound, odd_series(a, Scheme::series),
-                          Scheme::log(reduce_log(w))),
-                   sign_of(x));
+  static F32x4 fast(const Begun<F32x4>& begun) {
+    const auto [x, w] = begun;
+    const F32x4 a = abs(x), near_zero = odd_series(a, Scheme::series);
+    const F32x4 y = select(a <= Scheme::series_bound, near_zero, Scheme::log(reduce_log(w)));
+    return or_sign(y, sign_of(x));
   }
 
   static Flt32 special(Flt32 x) {
@@ -73,6 +72,7 @@ struct EnhancedPerformance : Asinh<RoughScheme> {
   // Rounded upward, 1 + a^2 would be infinite at the bound.
   static constexpr Guard guard = Guard::MaskAll | Guard::RoundToNearest;
 
+  // The last elements take the formula at the bound itself too.
   static Gated<F32x4> fast_last(F32x4 x) {
     return {fast(prepare(x).value), abs(x) <= square_bound};
   }

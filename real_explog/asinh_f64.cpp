@@ -17,13 +17,10 @@ struct HighAccuracy : LogOfRootSum<1> {
 
   static Mask in_fast_range(F64x2 x) { return Mask(abs(x) >= series_below) & is_finite(x); }
 
-  struct Prepared {
-    F64x2 sign;
-    ExtLogReduction w;
-  };
+  using Prepared = Begun<F64x2, ExtLogReduction>;
 
-  static Prepared prepare(F64x2 x) { return {sign_of(x), extended(abs(x))}; }
-  static F64x2 fast(const Prepared& x) { return or_sign(ext_log(x.w), x.sign); }
+  static Prepared prepare(F64x2 x) { return {x, extended(abs(x))}; }
+  static F64x2 fast(const Prepared& p) { return or_sign(ext_log(p.work), sign_of(p.x)); }
 
   static Flt64 special(Flt64 x) {
     if (!is_finite(x)) return is_nan(x) ? quieted(x) : x;
@@ -68,10 +65,10 @@ struct LowAccuracy {
 
   static Mask in_fast_range(F64x2 x) { return abs(x) < huge_from; }
 
-  static Pair<F64x2> prepare(F64x2 x) { return {x, sqrt(x * x + 1) + abs(x)}; }
+  static Begun<F64x2> prepare(F64x2 x) { return {x, sqrt(x * x + 1) + abs(x)}; }
 
-  static F64x2 fast(const Pair<F64x2>& prepared) {
-    const auto [x, w] = prepared;
+  static F64x2 fast(const Begun<F64x2>& begun) {
+    const auto [x, w] = begun;
     const F64x2 a = abs(x), a2 = a * a;
     F64x2 y = log(w);
     if (const Mask small = a < rational_below; any(small)) {

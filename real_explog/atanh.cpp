@@ -6,7 +6,8 @@
 namespace zelvm {
 namespace {
 
-// What all but the extended-precision kernel share. A Scheme has both methods, and chooses.
+// What all but the extended-precision kernel share. A Scheme gives the series, the lanes that take
+// it, and for the others the quotient and half its logarithm.
 template <Scalar T, class Scheme>
 struct Atanh {
   using V = Lanes<T>;
@@ -18,13 +19,13 @@ struct Atanh {
 
   static Mask in_fast_range(V x) { return abs(x) < 1; }
 
-  static Pair<V> prepare(V x) { return {x, Scheme::quotient(abs(x))}; }
+  static Begun<V> prepare(V x) { return {x, Scheme::quotient(abs(x))}; }
 
-  static V fast(const Pair<V>& prepared) {
-    const auto [x, w] = prepared;
+  static V fast(const Begun<V>& begun) {
+    const auto [x, w] = begun;
     const V a = abs(x);
-    return or_sign(select(Scheme::takes_series(a), Scheme::by_series(a), Scheme::half_log(w)),
-                   sign_of(x));
+    const V y = select(Scheme::takes_series(a), Scheme::by_series(a), Scheme::half_log(w));
+    return or_sign(y, sign_of(x));
   }
 
   static Outcome<T> special(T x) {
@@ -67,7 +68,7 @@ struct SingleHighAccuracy {
   static Mask takes_series(F32x4 a) { return a < log_from; }
 };
 
-// The lower classes use the series below 1/2.
+// The lower classes use the series below 1/2, and the quotient as it stands.
 template <Scalar T>
 struct SeriesToOneHalf {
   static Mask takes_series(Lanes<T> a) { return a < T{0.5}; }
@@ -106,19 +107,16 @@ struct DoubleHighAccuracy {
   static constexpr Flt64 series[] = {0x1.5555555555555p-2, 0x1.999999999999ap-3,
                                      0x1.2492492492492p-3};
 
-  struct Prepared {
-    F64x2 sign;
-    ExtLogReduction w;
-  };
+  using Prepared = Begun<F64x2, ExtLogReduction>;
 
   static Mask in_fast_range(F64x2 x) { return Mask(abs(x) >= series_below) & Mask(abs(x) < 1); }
 
   static Prepared prepare(F64x2 x) {
     const Flt80 d[] = {Flt80{abs(x)[0]} - 1, Flt80{abs(x)[1]} - 1}, shared = 1 / (d[0] * d[1]);
-    return {sign_of(x), reduce_ext_log([&](int lane) { return -2 * (shared * d[1 - lane]) - 1; })};
+    return {x, reduce_ext_log([&](int lane) { return -2 * (shared * d[1 - lane]) - 1; })};
   }
 
-  static F64x2 fast(const Prepared& x) { return or_sign(0.5 * ext_log(x.w), x.sign); }
+  static F64x2 fast(const Prepared& p) { return or_sign(0.5 * ext_log(p.work), sign_of(p.x)); }
 
   // An element alone makes a pair with itself.
   static Flt64 of_magnitude(Flt64 a) {

@@ -37,28 +37,29 @@ F64x2 higher_terms(F64x2 r) {
   return (horner(r2, c4, c6) * r2 + horner(r2, c3, c5) * r) * r2 + 0.5 * r2;
 }
 
-// e^x = 2^(n/128) (leading + rest), with the leading part a multiple of 2^-20.
+// x = n ln2/128 + r + r_error
 struct Reduced {
-  F64x2 leading, rest;
+  F64x2 x, r, r_error;
   U64x2 n;
 };
 
 Reduced reduce(F64x2 x) {
   const auto [n, bits] = round_by_shifter(x * step_inverse);
-  const F64x2 u = x - n * step.head, v = n * step.tail;
-  const F64x2 r = u - v, r_error = (u - r) - v;
-
-  constexpr Flt64 shifter = 0x1p32;
-  const F64x2 leading = (r + (shifter + 1)) - shifter;
-  return {leading, (r_error + (r - (leading - 1))) + higher_terms(r + r_error), bits};
+  const F64x2 u = x - n * step.head, v = n * step.tail, r = u - v;
+  return {x, r, (u - r) - v, bits};
 }
 
-// e^x / 2^lowered
+// H and low, both divided by 2^lowered.
 HeadTail<F64x2> exponential(const Reduced& x, uint64_t lowered = 0) {
+  // e^r = leading + rest, with the leading part a multiple of 2^-20.
+  constexpr Flt64 shifter = 0x1p32;
+  const F64x2 leading = (x.r + (shifter + 1)) - shifter;
+  const F64x2 rest = (x.r_error + (x.r - (leading - 1))) + higher_terms(x.r + x.r_error);
+
   const U64x2 centred = x.n + 64;  // j runs from -64 to 63
   const auto [head, tail] = gather(libm_exp_table_128, centred & 127);
   const F64x2 scale = power_of_two<F64x2>((centred >> 7) - lowered);
-  return {(head * x.leading) * scale, (head * x.rest + tail * (x.rest + x.leading)) * scale};
+  return {(head * leading) * scale, (head * rest + tail * (rest + leading)) * scale};
 }
 
 F64x2 subtracted_plainly(const Reduced& x) {
@@ -78,13 +79,11 @@ Mask is_moderate(V x) {
   return magnitude_in(x, series_from, plain_from);
 }
 
-F64x2 moderate(F64x2 x, const Reduced& reduced) {
-  const F64x2 y = subtracted_with_compensation(reduced);
+F64x2 moderate(const Reduced& reduced) {
+  const F64x2 x = reduced.x, y = subtracted_with_compensation(reduced);
   const Mask small = abs(x) < table_from;
   return any(small) ? select(small, x + higher_terms(x), y) : y;
 }
-
-F64x2 moderate(F64x2 x) { return moderate(x, reduce(x)); }
 
 // Any x but a NaN. It raises the flags that its result deserves.
 Outcome<Flt64> EXPM1_GEN(Flt64 x) {
@@ -105,7 +104,8 @@ Outcome<Flt64> EXPM1_GEN(Flt64 x) {
     return {x};
   }
   const bool plain = abs(x) >= plain_from && abs(x) < plain_end;
-  return {(plain ? subtracted_plainly(reduce(broadcast(x))) : moderate(broadcast(x)))[0]};
+  const Reduced reduced = reduce(broadcast(x));
+  return {(plain ? subtracted_plainly(reduced) : moderate(reduced))[0]};
 }
 
 struct Single {
@@ -123,7 +123,9 @@ struct Single {
     return narrow(subtracted_with_compensation(x.first), subtracted_with_compensation(x.second));
   }
 
-  static Gated<F32x4> fallback(F32x4 x) { return {in_double([](F64x2 wide) { return moderate(wide); }, x), is_moderate(x)}; }
+  static Gated<F32x4> fallback(F32x4 x) {
+    return {in_double([](F64x2 wide) { return moderate(reduce(wide)); }, x), is_moderate(x)};
+  }
 
   static Outcome<Flt32> special(Flt32 x) {
     if (is_nan(x)) return {quieted(x)};
@@ -142,13 +144,8 @@ struct HighAccuracy {
 
   static Mask in_fast_range(F64x2 x) { return is_moderate(x); }
 
-  struct Prepared {
- F64x2 x;
- Reduced reduced;
-};
-
-  static Prepared prepare(F64x2 x) { return {x, reduce(only_where(is_moderate(x), x))}; }
-  static F64x2 fast(const Prepared& p) { return moderate(p.x, p.reduced); }
+  static Reduced prepare(F64x2 x) { return reduce(only_where(is_moderate(x), x)); }
+  static F64x2 fast(const Reduced& x) { return moderate(x); }
 
   static Outcome<Flt64> special(Flt64 x) { return is_nan(x) ? Outcome<Flt64>{x} : EXPM1_GEN(x); }
 };
@@ -160,14 +157,20 @@ struct LowAccuracy {
   static constexpr char report_name[] = "kdExpm1";
 
   // Below this range the plain subtraction cancels too much; above it 2^m is no normal number.
-  static constexpr Flt64 fast_from = 0x1.33333p-2, fast_end = 708;
-
-  static Mask in_fast_range(F64x2 x) { return magnitude_in(x, fast_from, fast_end); }
+  static Mask is_plain(F64x2 x) { return magnitude_in(x, 0x1.33333p-2, 708); }
 
   static Reduced prepare(F64x2 x) { return reduce(x); }
-  static F64x2 fast(const Reduced& x) { return subtracted_plainly(x); }
 
-  static Gated<F64x2> fallback(F64x2 x) { return {moderate(x), is_moderate(x)}; }
+  // A block is subtracted plainly if all of it can be, and otherwise goes the way of EXPM1_GEN.
+  static Gated<std::array<F64x2, 2>> fast_block(const std::array<Reduced, 2>& x) {
+    const auto& [first, second] = x;
+    if (all(is_plain(first.x) & is_plain(second.x))) {
+      return {{subtracted_plainly(first), subtracted_plainly(second)}, all_lanes};
+    }
+    return {{moderate(first), moderate(second)}, is_moderate(first.x) & is_moderate(second.x)};
+  }
+
+  static Gated<F64x2> fallback(F64x2 x) { return {moderate(reduce(x)), is_moderate(x)}; }
 
   static Outcome<Flt64> special(Flt64 x) {
     return is_nan(x) ? Outcome<Flt64>{quieted(x)} : EXPM1_GEN(x);

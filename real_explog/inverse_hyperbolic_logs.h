@@ -1,5 +1,5 @@
-// The logarithms that the inverse hyperbolic functions share. Their argument w is finite and at
-// least 1, so none of them has special cases.
+// Each inverse hyperbolic function is the logarithm of some w. These are the logarithms that they
+// share: w is finite and at least 1, so none of them has special cases.
 #pragma once
 
 #include "numeric/roots.h"
@@ -9,6 +9,13 @@
 #include "real_explog/tables/ext_log_table_256.h"
 
 namespace zelvm {
+
+// What a kernel's first stage hands to its second: x, and the slow part of the way to ln w.
+template <class V, class Work = V>
+struct Begun {
+  V x;
+  Work work;
+};
 
 // a + a^3 p(a^2), which stands in for the logarithm where w is too near 1.
 template <class V, Coefficients List>
@@ -25,7 +32,8 @@ struct ExtLogReduction {
   Rows<2> j;
 };
 
-// The fields of a Flt80 are slow to reach, so they are read from w/4 as the sum of two Flt64.
+// `w_of_lane` gives each w as a Flt80. The fields of one are slow to reach, so they are read from
+// w/4 as the sum of two Flt64.
 inline ExtLogReduction reduce_ext_log(auto w_of_lane) {
   F64x2 head, tail;
   repeat<2>([&](int lane) {
@@ -94,8 +102,9 @@ LogReduction<Lanes<T>> reduce_doubled(T a) {
   return {k + 1, m};
 }
 
-// ln(a + sqrt(a^2 + addend)) to high accuracy, for an addend of 1 or -1. In single precision that
-// takes a finite a > 4, where the logarithm shrinks the errors of its argument enough.
+// ln(a + sqrt(a^2 + addend)) to high accuracy, for an addend of 1 or -1. Single precision will do
+// for a finite a > 4, where the logarithm shrinks the errors of its argument enough; other numbers
+// need a wider format.
 template <int addend>
 struct LogOfRootSum {
   static Mask is_large(F32x4 a) {

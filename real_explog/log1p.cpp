@@ -157,8 +157,8 @@ struct Log1p {
 
   static Reduced<T> prepare(V x) { return Reduced<T>::of(x); }
 
-  static std::array<V, 2> fast_block(const std::array<Reduced<T>, 2>& block) {
-    const auto& [first, second] = block;
+  static std::array<V, 2> fast_block(const std::array<Reduced<T>, 2>& x) {
+    const auto& [first, second] = x;
     if (all(is_from_two(first.x) & is_from_two(second.x)))
       return {first.by(from_two), second.by(from_two)};
     return {first.by(LOG1P_GEN), second.by(LOG1P_GEN)};

@@ -71,29 +71,30 @@ F32x4 log_by_polynomial(const LogReduction<F32x4>& x, const List& p, Flt32 log_2
 //   lowest            where k steps up: the rows of significands from 2 lowest on leave out log 2
 //   log_2             with a head so short that k times it, plus a row's head, is exact
 //   higher_terms(r)   log(1 + r / unit) - r
-//   near_one(x)       optionally, the lanes that are to be summed as described below
+//   near_one(x)       optionally, the lanes next to 1; by default those whose small part is zero
 template <class Base, Vector V>
 struct ThreePartLog {
-  V large, small, r, r_tail;
+  V x, large, small;
+  HeadTail<V> r;  // the head is already in `large`
 
   static ThreePartLog of(V x) { return of(x, reduce_log(x, Base::lowest).k); }
 
   static ThreePartLog of(V x, V k) {
     const auto [rcp, head, tail] = gather(Base::table, nearest_row<Base::row_bits>(x));
     const auto [m_head, m_tail] = split_by_cutting<Base::head_bits>(significand_of(x));
-    const V r_head = m_head * rcp - Base::unit, r_tail = m_tail * rcp;
-    const V large = (k * Base::log_2.head + head) + r_head;
-    const V small = k * Base::log_2.tail + tail;
-
-    // Next to 1 the tail of r may be as large as the result, so there it joins the large part.
-    Mask near_one = small == 0;
-    if constexpr (requires { Base::near_one(x); }) near_one = Base::near_one(x);
-    return {large + only_where(near_one, r_tail), small, r_tail + r_head,
-            zero_where(near_one, r_tail)};
+    const HeadTail<V> r = {m_head * rcp - Base::unit, m_tail * rcp};
+    return {x, (k * Base::log_2.head + head) + r.head, k * Base::log_2.tail + tail, r};
   }
 
-  V all_but_large() const { return (Base::higher_terms(r) + small) + r_tail; }
-  V sum() const { return all_but_large() + large; }
+  // The logarithm less `lowered`. Next to 1 the tail of r may be as large as the result, so there
+  // it joins the large part.
+  V sum(RealOf<V> lowered = 0) const {
+    Mask near_one = small == 0;
+    if constexpr (requires { Base::near_one(x); }) near_one = Base::near_one(x);
+    V rest = (Base::higher_terms(r.tail + r.head) + small) + zero_where(near_one, r.tail);
+    if (!is_zero(lowered)) rest -= lowered;
+    return rest + (large + only_where(near_one, r.tail));
+  }
 };
 
 }  // namespace zelvm

@@ -44,8 +44,7 @@ struct ThreePart : Base {
   static T of_subnormal(T x) {
     const Lanes<T> normal = raised(x);
     if constexpr (requires { Base::log_of_raising; }) {
-      const Log log = Log::of(normal);
-      return ((log.all_but_large() - Base::log_of_raising) + log.large)[0];
+      return Log::of(normal).sum(Base::log_of_raising)[0];
     } else {
       return Log::of(normal, reduce_log(normal).k - T{Format<T>::fraction_bits}).sum()[0];
     }

@@ -59,9 +59,9 @@ struct HighAccuracyCosh : Single<Cosh> {
   static constexpr Flt32 fast_bound = 0x1.6018dap6F;  // the last a with m < 127
   static constexpr Flt32 c2 = 0x1.000014p-1F, c3 = 0x1.555576p-3F;
 
-  static Mask covers(F32x4 a) { return a <= fast_bound; }
-
   using Reduced = Halves<F32x4, HeadTail<F32x4>>;
+
+  static Mask covers(F32x4 a) { return a <= fast_bound; }
 
   static Reduced reduce(F32x4 a) {
     const auto [r, j, m] = reduce_exp(a, two_part_step);
@@ -81,7 +81,8 @@ struct HighAccuracyCosh : Single<Cosh> {
   // P e^r alone, scaled in two steps because 2^(m-1) may be no number.
   static Flt32 elsewhere(Flt32 a) {
     const auto [r, j, m] = reduce_exp(a, two_part_step);
-    const auto& [head, tail, unused_head, unused_tail] = exp2_both_signs_head_tail_64_f32[j];
+    const auto& row = exp2_both_signs_head_tail_64_f32[j];
+    const Flt32 head = row[0], tail = row[1];
     const Flt32 expm1_r = (horner(r, c2, c3) * r) * r + r;
     return (((expm1_r * (head + tail) + tail) + head) * power_of_two<Flt32>(m - 5)) * 16;
   }

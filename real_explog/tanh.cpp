@@ -1,6 +1,6 @@
 // tanh x is a polynomial in |x| on each of a number of intervals, with the sign of x. The intervals
-// are equal parts of binades, so the leading bits of x give the row, and the last is the
-// constant 1. Single-precision elements are computed in double precision and rounded once.
+// are equal parts of binades, so the leading bits of x give the row, and the last row
+// is the constant 1. Single-precision elements are computed in double precision and rounded once.
 #include "frame/loops.h"
 #include "numeric/exact.h"
 #include "numeric/gather.h"
@@ -67,18 +67,19 @@ struct Double : Scheme {
     Rows<2> rows;
   };
 
-  // The first stage takes Horner's rule through the upper coefficients.
+  // The first stage takes Horner's rule down to column `upper_from`. To the second, its result is
+  // the highest coefficient.
   static Prepared prepare(F64x2 x) {
     const Rows<2> rows = quarters_to_20.rows(abs(x));
     auto row = gather(Scheme::table, rows);
     const F64x2 t = quarters_to_20.capped(abs(x)) - row.back();
-    constexpr int upper = length_of<decltype(row)> - 1 - Scheme::lower;
-    return {sign_of(x), t, horner_slice<Scheme::lower, upper>(t, row), rows};
+    constexpr int count = length_of<decltype(row)> - 1 - Scheme::upper_from;
+    return {sign_of(x), t, horner_slice<Scheme::upper_from, count>(t, row), rows};
   }
 
   static F64x2 fast(const Prepared& p) {
     auto row = gather(Scheme::table, p.rows);
-    row[Scheme::lower] = p.upper;
+    row[Scheme::upper_from] = p.upper;
     return or_sign(Scheme::polynomial(p.t, row), p.sign);
   }
 
@@ -90,11 +91,12 @@ struct HighAccuracy {
   // The tails of the least normal results are subnormal.
   static constexpr Guard guard = Guard::MaskSimd | Guard::GradualUnderflow;
   static constexpr auto& table = tanh_centred_head_tail_31;
-  static constexpr int lower = 6;
+  static constexpr int upper_from = 6;
 
   static F64x2 polynomial(F64x2 t, const auto& row) {
     const HeadTail<F64x2> c0 = {row[0], row[1]}, c1 = {row[2], row[3]};
-    const auto [slope, slope_error] = exact_sum(c1.head, horner_slice<4, lower - 3>(t, row) * t);
+    const auto [slope, slope_error] =
+        exact_sum(c1.head, horner_slice<4, upper_from - 3>(t, row) * t);
     const auto [slope_head, slope_rest] = split_by_cutting<26>(slope);
     const F64x2 slope_tail = (slope_error + c1.tail) + slope_rest;
 
@@ -108,9 +110,11 @@ struct HighAccuracy {
 struct LowAccuracy {
   static constexpr Guard guard = Guard::MaskSimd;
   static constexpr auto& table = tanh_centred_31;
-  static constexpr int lower = 8;
+  static constexpr int upper_from = 8;
 
-  static F64x2 polynomial(F64x2 t, const auto& row) { return horner_slice<0, lower + 1>(t, row); }
+  static F64x2 polynomial(F64x2 t, const auto& row) {
+    return horner_slice<0, upper_from + 1>(t, row);
+  }
 };
 
 }  // namespace

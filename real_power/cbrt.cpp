@@ -30,16 +30,13 @@ constexpr Flt64 short_series[] = {0x1.55555555555f1p-2, -0x1.c71c71c71d347p-4,
                                   0x1.ee8e4463c649dp-6, -0x1.80b1460624130p-6};
 
 template <const auto& series, TableTail use>
-struct TableMethod {
+struct Tabled : TableMethod<F64x2, 1, cbrt_table, series, use> {
   static constexpr Guard guard = Guard::MaskAll;
   static constexpr int block = 4;
 
-  static Mask in_fast_range(F64x2 x) { return is_normal_number(x); }
-  static F64x2 fast(F64x2 x) { return tabled_power<1, cbrt_table, series, use>(x); }
-
   static Flt64 special(Flt64 x) {
     if (x == 0 || !is_finite(x)) return x + x;
-    return fast(broadcast(lifted(x)))[0] * (1 / subnormal_lift<Flt64>);
+    return Tabled::of_normal(broadcast(lifted(x)))[0] * (1 / subnormal_lift<Flt64>);
   }
 };
 
@@ -58,11 +55,11 @@ VmStatus own_zels_sCbrt_Q5EPnnn(const Flt32* src, Flt32* dst, int count) {
 }
 
 VmStatus own_zels_dCbrt_Q5HAynn(const Flt64* src, Flt64* dst, int count) {
-  return by_lanes<TableMethod<long_series, TableTail::Added>>(src, dst, count);
+  return by_lanes<Tabled<long_series, TableTail::Added>>(src, dst, count);
 }
 
 VmStatus own_zels_dCbrt_Q5LAynn(const Flt64* src, Flt64* dst, int count) {
-  return by_lanes<TableMethod<short_series, TableTail::Dropped>>(src, dst, count);
+  return by_lanes<Tabled<short_series, TableTail::Dropped>>(src, dst, count);
 }
 
 }  // namespace zelvm

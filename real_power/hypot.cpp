@@ -33,9 +33,16 @@ Legs<V> split_legs(V a, V b) {
 
 // Below four times the least normal number, the low terms of the sum lose too much to underflow.
 template <class V>
-Mask is_safe_sum(V s) {
+Gated<HeadTail<V>> sum_of_squares(V head, V tail) {
   using T = RealOf<V>;
-  return in_range(high_words(s), high_word(4 * least_normal<T>), high_word(infinity<T>));
+  return {
+      {head, tail},
+      in_range(high_words(tail + head), high_word(4 * least_normal<T>), high_word(infinity<T>))};
+}
+
+template <class Scheme, class T>
+T by_vector_formula(T a, T b) {
+  return Scheme::fast(Scheme::prepare(broadcast(a), broadcast(b)).value)[0];
 }
 
 // The seed's square or the sum's low terms may be subnormal, and a sum that overflows is told by
@@ -46,15 +53,16 @@ struct Single {
   using T = Flt32;
   static constexpr Guard guard = Guard::MaskAll | default_modes;
 
+  static Gated<HeadTail<F32x4>> prepare(F32x4 a, F32x4 b) {
+    const Legs legs = split_legs<5, 4>(a, b);
+    const F32x4 rest = (legs.shorter_head + legs.shorter) * (legs.shorter - legs.shorter_head);
+    return sum_of_squares(legs.head_squares(), legs.longer_rest() + rest);
+  }
+
   // A Newton step for the root y and half its reciprocal h together, then one more for y from the
   // residual y^2 - s, which is taken in exact pieces.
-  static Gated<F32x4> fast(F32x4 a, F32x4 b) {
-    const Legs legs = split_legs<5, 4>(a, b);
-    const F32x4 m = legs.shorter;
-    const F32x4 high = legs.head_squares();
-    const F32x4 low = legs.longer_rest() + (legs.shorter_head + m) * (m - legs.shorter_head);
-    const F32x4 s = low + high;
-
+  static F32x4 fast(const HeadTail<F32x4>& sum) {
+    const F32x4 s = sum.tail + sum.head;
     const F32x4 r = reciprocal_root_estimate(s);
     const F32x4 y0 = s * r;
     const F32x4 h0 = 0.5F * r;
@@ -63,8 +71,8 @@ struct Single {
     const F32x4 h = h0 + h0 * e;
 
     const auto [head, tail] = split_by_cutting<11>(y);
-    const F32x4 residual = (((head * head - high) + head * tail) - low) + tail * y;
-    return {y - residual * h, is_safe_sum(s)};
+    const F32x4 residual = (((head * head - sum.head) + head * tail) - sum.tail) + tail * y;
+    return y - residual * h;
   }
 
   static bool in_window(Flt32 x) { return abs(x) > 0x1p-62F && abs(x) < 0x1p63F; }
@@ -77,13 +85,16 @@ struct Double {
   using T = Flt64;
   static constexpr Guard guard = Guard::MaskAllExt64 | default_modes;
 
-  static Gated<F64x2> fast(F64x2 a, F64x2 b) {
+  static Gated<HeadTail<F64x2>> prepare(F64x2 a, F64x2 b) {
     const Legs legs = split_legs<7, 6>(a, b);
     const F64x2 tail = legs.shorter - legs.shorter_head;
-    const HeadTail<F64x2> parts = {
-        legs.head_squares(), (legs.longer_rest() + tail * legs.shorter) + tail * legs.shorter_head};
-    const F64x2 s = parts.tail + parts.head;
-    return {refine(root_seed(s), parts).times(s, parts), is_safe_sum(s)};
+    return sum_of_squares(legs.head_squares(),
+                          (legs.longer_rest() + tail * legs.shorter) + tail * legs.shorter_head);
+  }
+
+  static F64x2 fast(const HeadTail<F64x2>& sum) {
+    const F64x2 s = sum.tail + sum.head;
+    return refine(root_seed(s), sum).times(s, sum);
   }
 
   static bool in_window(Flt64 x) { return abs(x) >= 0x1.00001p-500 && abs(x) < 0x1p511; }
@@ -93,34 +104,23 @@ struct Double {
   static Flt64 extreme(Flt64 a, Flt64 b) {
     const int n = std::clamp(normalize(std::max(abs(a), abs(b))).exponent, -1022, 1022);
     const auto scale = power_of_two<Flt64>(-n);
-    return fast(broadcast(a * scale), broadcast(b * scale)).value[0] * power_of_two<Flt64>(n);
+    return by_vector_formula<Double>(a * scale, b * scale) * power_of_two<Flt64>(n);
   }
 };
-
-// A Scheme's window holds the operands that `fast` takes whatever their partner in it.
-template <class Scheme, class T = typename Scheme::T>
-T hypot_scalar(T a, T b) {
-  if (Scheme::in_window(a) && Scheme::in_window(b)) {
-    return Scheme::fast(broadcast(a), broadcast(b)).value[0];
-  }
-  if (is_infinite(a) || is_infinite(b)) return infinity<T>;
-  if (is_nan(a) || is_nan(b)) return Scheme::nan_result(is_nan(b) ? b : a);
-  if (is_zero(a) || is_zero(b)) return abs(is_zero(a) ? b : a);
-  return Scheme::extreme(a, b);
-}
 
 template <class Scheme, class T = typename Scheme::T>
 struct Hypot : Scheme {
   static constexpr int block = 2 * lane_count<Lanes<T>>;
   static constexpr Tail tail = Tail::Special;
 
-  static T special(T a, T b) { return hypot_scalar<Scheme>(a, b); }
-};
-
-template <class Scheme, class T = typename Scheme::T>
-struct Abs : Hypot<Scheme> {
-  static auto fast(Complex<Lanes<T>> z) { return Scheme::fast(z.im, z.re); }
-  static T special(Cplx<T> z) { return hypot_scalar<Scheme>(z.im, z.re); }
+  // Any two operands from the scheme's window have a sum of squares in the fast range.
+  static T special(T a, T b) {
+    if (Scheme::in_window(a) && Scheme::in_window(b)) return by_vector_formula<Scheme>(a, b);
+    if (is_infinite(a) || is_infinite(b)) return infinity<T>;
+    if (is_nan(a) || is_nan(b)) return Scheme::nan_result(is_nan(b) ? b : a);
+    if (is_zero(a) || is_zero(b)) return abs(is_zero(a) ? b : a);
+    return Scheme::extreme(a, b);
+  }
 };
 
 }  // namespace
@@ -138,11 +138,11 @@ VmStatus own_zels_dHypot_Q5HAynn(const Flt64* src1, const Flt64* src2, Flt64* ds
 }
 
 VmStatus own_zels_cAbs_Q5HAynn(const Cplx32* src, Flt32* dst, int count) {
-  return by_blocks<Abs<Single>>(src, dst, count);
+  return by_blocks<Hypot<Single>>(imaginary_parts(src), real_parts(src), dst, count);
 }
 
 VmStatus own_zels_zAbs_Q5HAynn(const Cplx64* src, Flt64* dst, int count) {
-  return by_blocks<Abs<Double>>(src, dst, count);
+  return by_blocks<Hypot<Double>>(imaginary_parts(src), real_parts(src), dst, count);
 }
 
 }  // namespace zelvm

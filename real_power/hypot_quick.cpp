@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "frame/loops.h"
+#include "numeric/tables/sqrtl_seeds.h"
 #include "real_power/reciprocal_root.h"
-#include "real_power/tables/reciprocal_roots.h"
 
 namespace zelvm {
 namespace {
@@ -17,8 +17,8 @@ struct CoupledRoot {
 
 CoupledRoot coupled_root(Flt64 x) {
   const uint64_t row = (x >= 2 ? 256 : 0) + (bits_of(x) >> 44) % 256;
-  Flt64 g = x * reciprocal_roots[row];
-  Flt64 h = 0.5 * reciprocal_roots[row];
+  Flt64 g = x * sqrtl_seeds[row];
+  Flt64 h = 0.5 * sqrtl_seeds[row];
   repeat<3>([&](int) {
     const Flt64 e = 0.5 - g * h;
     h += h * e;

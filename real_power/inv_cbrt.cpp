@@ -10,21 +10,23 @@ namespace {
 
 enum class Nan { Quieted, Unchanged };
 
-template <class T, Lanes<T> formula(Lanes<T>), Nan nan>
-struct InvCbrt {
+template <class T>
+Outcome<T> inv_cbrt_of_rare(T x, Lanes<T> of_normal(Lanes<T>), Nan nan) {
+  if (is_nan(x)) return {nan == Nan::Quieted ? quieted(x) : x};
+  if (is_infinite(x)) return {sign_of(x)};
+  if (x == 0) return {copy_sign(infinity<T>, x), VmWarnPole};
+  return {of_normal(broadcast(lifted(x)))[0] * subnormal_lift<T>};
+}
+
+template <F32x4 formula(F32x4), Nan nan>
+struct Single {
   static constexpr Guard guard = Guard::MaskAll;
-  static constexpr int block = 2 * lane_count<Lanes<T>>;
-  static constexpr const char* report_name = std::same_as<T, Flt32> ? "ksInvCbrt" : "kdInvCbrt";
+  static constexpr int block = 8;
+  static constexpr char report_name[] = "ksInvCbrt";
 
-  static Mask in_fast_range(Lanes<T> x) { return is_normal_number(x); }
-  static Lanes<T> fast(Lanes<T> x) { return formula(x); }
-
-  static Outcome<T> special(T x) {
-    if (is_nan(x)) return {nan == Nan::Quieted ? quieted(x) : x};
-    if (is_infinite(x)) return {sign_of(x)};
-    if (x == 0) return {copy_sign(infinity<T>, x), VmWarnPole};
-    return {fast(broadcast(lifted(x)))[0] * subnormal_lift<T>};
-  }
+  static Mask in_fast_range(F32x4 x) { return is_normal_number(x); }
+  static F32x4 fast(F32x4 x) { return formula(x); }
+  static Outcome<Flt32> special(Flt32 x) { return inv_cbrt_of_rare(x, fast, nan); }
 };
 
 Thirds<F32x4> negated_exponent_thirds(F32x4 x) {
@@ -60,24 +62,30 @@ constexpr Flt64 series[] = {-0x1.5555555555555p-2, 0x1.c71c71c71c71cp-3,  -0x1.6
                             0x1.26fabb85d0196p-3,  -0x1.ff4c33f90ef5fp-4, 0x1.c67c9dd3d11bbp-4,
                             -0x1.9b33ca7a65562p-4, 0x1.791d4f50a7b47p-4};
 
-F64x2 tabled(F64x2 x) { return tabled_power<-1, inv_cbrt_table, series>(x); }
+struct Double : TableMethod<F64x2, -1, inv_cbrt_table, series> {
+  static constexpr Guard guard = Guard::MaskAll;
+  static constexpr int block = 4;
+  static constexpr char report_name[] = "kdInvCbrt";
+
+  static Outcome<Flt64> special(Flt64 x) { return inv_cbrt_of_rare(x, of_normal, Nan::Quieted); }
+};
 
 }  // namespace
 
 VmStatus own_zels_sInvCbrt_Q5HAynn(const Flt32* src, Flt32* dst, int count) {
-  return by_lanes<InvCbrt<Flt32, high_accuracy, Nan::Quieted>>(src, dst, count);
+  return by_lanes<Single<high_accuracy, Nan::Quieted>>(src, dst, count);
 }
 
 VmStatus own_zels_sInvCbrt_Q5LAynn(const Flt32* src, Flt32* dst, int count) {
-  return by_lanes<InvCbrt<Flt32, refined_seed, Nan::Unchanged>>(src, dst, count);
+  return by_lanes<Single<refined_seed, Nan::Unchanged>>(src, dst, count);
 }
 
 VmStatus own_zels_sInvCbrt_Q5EPnnn(const Flt32* src, Flt32* dst, int count) {
-  return by_lanes<InvCbrt<Flt32, seed, Nan::Unchanged>>(src, dst, count);
+  return by_lanes<Single<seed, Nan::Unchanged>>(src, dst, count);
 }
 
 VmStatus own_zels_dInvCbrt_Q5HAynn(const Flt64* src, Flt64* dst, int count) {
-  return by_lanes<InvCbrt<Flt64, tabled, Nan::Quieted>>(src, dst, count);
+  return by_lanes<Double>(src, dst, count);
 }
 
 }  // namespace zelvm

@@ -59,21 +59,29 @@ T pow2o3_cout_rare(T x) {
   return (head + (tail + rise * head)) * thirds_scale<2>(q - lift, u)[0];
 }
 
-template <class T, const auto& table, const auto& series, TableTail use>
-struct TableMethod {
+// Too short a formula to gain from the loop's two stages.
+struct TabledSingle {
+  using Method = TableMethod<F32x4, 2, pow2o3_table_f32, single_series>;
   static constexpr Guard guard = Guard::MaskSimd;
-  static constexpr int block = std::same_as<T, Flt32> ? 16 : 4;
+  static constexpr int block = 16;
 
-  static Mask in_fast_range(Lanes<T> x) { return is_normal_number(x); }
-  static Lanes<T> fast(Lanes<T> x) { return tabled_power<2, table, series, use>(x); }
-  static T special(T x) { return pow2o3_cout_rare<table>(x); }
+  static Mask in_fast_range(F32x4 x) { return is_normal_number(x); }
+  static F32x4 fast(F32x4 x) { return Method::of_normal(x); }
+  static Flt32 special(Flt32 x) { return pow2o3_cout_rare<pow2o3_table_f32>(x); }
+};
+
+template <const auto& series, TableTail use>
+struct TabledDouble : TableMethod<F64x2, 2, pow2o3_table, series, use> {
+  static constexpr Guard guard = Guard::MaskSimd;
+  static constexpr int block = 4;
+
+  static Flt64 special(Flt64 x) { return pow2o3_cout_rare<pow2o3_table>(x); }
 };
 
 }  // namespace
 
 VmStatus own_zels_sPow2o3_Q5HAynn(const Flt32* src, Flt32* dst, int count) {
-  return by_lanes<TableMethod<Flt32, pow2o3_table_f32, single_series, TableTail::Added>>(src, dst,
-                                                                                         count);
+  return by_lanes<TabledSingle>(src, dst, count);
 }
 
 VmStatus own_zels_sPow2o3_Q5LAynn(const Flt32* src, Flt32* dst, int count) {
@@ -85,17 +93,15 @@ VmStatus own_zels_sPow2o3_Q5EPnnn(const Flt32* src, Flt32* dst, int count) {
 }
 
 VmStatus own_zels_dPow2o3_Q5HAynn(const Flt64* src, Flt64* dst, int count) {
-  return by_lanes<TableMethod<Flt64, pow2o3_table, high_series, TableTail::Added>>(src, dst, count);
+  return by_lanes<TabledDouble<high_series, TableTail::Added>>(src, dst, count);
 }
 
 VmStatus own_zels_dPow2o3_Q5LAynn(const Flt64* src, Flt64* dst, int count) {
-  return by_lanes<TableMethod<Flt64, pow2o3_table, low_series, TableTail::Dropped>>(src, dst,
-                                                                                    count);
+  return by_lanes<TabledDouble<low_series, TableTail::Dropped>>(src, dst, count);
 }
 
 VmStatus own_zels_dPow2o3_Q5EPnnn(const Flt64* src, Flt64* dst, int count) {
-  return by_lanes<TableMethod<Flt64, pow2o3_table, quick_series, TableTail::Dropped>>(src, dst,
-                                                                                      count);
+  return by_lanes<TabledDouble<quick_series, TableTail::Dropped>>(src, dst, count);
 }
 
 }  // namespace zelvm

@@ -60,7 +60,8 @@ U32x4 words(V a, V b) {
 }
 
 struct Pow {
-  static constexpr Guard guard = Guard::MaskAllExt53;
+  // Just below x = 1, directed rounding would cost `wide_power` a last place of ln2, times y.
+  static constexpr Guard guard = Guard::MaskAllExt53 | Guard::RoundToNearest;
   static constexpr int block = 8;
   static constexpr char report_name[] = "ksPow";
 
@@ -70,18 +71,21 @@ struct Pow {
   static Mask in_fast_range(F32x4 x, F32x4 /*y*/) { return is_positive_normal(x); }
 
   // A y that is not finite makes z not finite.
-  static Gated<F32x4> fast(F32x4 x, F32x4 y) {
-    const auto z = generate<2>([&](int half) {
+  static Gated<std::array<F64x2, 2>> prepare(F32x4 x, F32x4 y) {
+    auto z = generate<2>([&](int half) {
       const auto [ln_1_s, k_ln2, ln_c] = log_terms(widen(x)[half]);
       return widen(y)[half] * (ln_1_s + (k_ln2 + ln_c));
     });
+    return {z, as<I32x4>(words<1>(abs(z[0]), abs(z[1]))) < as<int32_t>(high_word(normal_bound))};
+  }
+
+  static F32x4 fast(const std::array<F64x2, 2>& z) {
     const auto low = reduce_exp(z[0], step);
     const auto high = reduce_exp(z[1], step);
     const F32x4 r = narrow(low.r, high.r);
     const auto [head, ratio] = gather(exp2_head_ratio_128_f32, words<0>(low.j, high.j));
     const F32x4 small = (r * r) * 0.5F + (ratio + r);
-    return {(small * head + head) * power_of_two<F32x4>(words<0>(low.m, high.m)),
-            as<I32x4>(words<1>(abs(z[0]), abs(z[1]))) < as<int32_t>(high_word(normal_bound))};
+    return (small * head + head) * power_of_two<F32x4>(words<0>(low.m, high.m));
   }
 
   static Gated<F32x4> fallback(F32x4 x, F32x4 y) {

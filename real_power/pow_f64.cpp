@@ -6,8 +6,7 @@
 namespace zelvm {
 namespace {
 
-// Powers of two that bound the results which are simply scaled, and those which are finite and not
-// zero.
+// Bounds on y log2 x: of the fast range, and of the results that may be finite and not zero.
 constexpr Flt64 fast_above = -964;
 constexpr Flt64 fast_below = 1023;
 constexpr Flt64 zero_below = -1075;
@@ -32,7 +31,7 @@ F64x2 tiny_power(const PowExponent& e) {
     return (((small + lower_part * bulk) + bulk * upper) + head) * scale;
   }
 
-  // A few leading bits of the head stay exact as a subnormal, so only the rest is rounded.
+  // Five leading bits of the head stay exact in all but the least subnormals: only the rest rounds.
   const auto [leading, trailing] = split_by_cutting<5>(head);
   const auto rise = split_by_cutting<21>(exp2_rise(e.r, head, tail));
   return ((rise.tail + trailing) + rise.head) * scale + (raised_scale * leading) * lower;
@@ -46,24 +45,38 @@ struct Pow {
   static constexpr Tail tail = Tail::Special;
   static constexpr char report_name[] = "kdPow";
 
+  struct Factors {
+    HeadTail<F64x2> log;
+    F64x2 y;
+  };
+
+  static Mask in_fast_range(F64x2 x, F64x2 y) { return is_positive_normal(x) & (y != 0); }
+
+  // A rough test of the product, so that this stage seldom runs on past a block that will fail.
+  static Gated<Factors> prepare(F64x2 x, F64x2 y) {
+    HeadTail<F64x2> log = Scheme::log2(x, 0);
+    return {{log, y}, abs(log.head * y) < infinite_from};
+  }
+
+  static Gated<F64x2> fast(const Factors& f) {
+    return scaled(Scheme::exponent(f.log, f.y), fast_above);
+  }
+
   // A y that is not finite leaves the steps not finite.
   static Gated<F64x2> scaled(const PowExponent& e, Flt64 above) {
     return {Scheme::significand(e) * power_of_two<F64x2>(e.whole()),
             Mask(e.steps > above) & (e.steps < fast_below)};
   }
 
-  static Mask in_fast_range(F64x2 x, F64x2 y) { return is_positive_normal(x) & (y != 0); }
-
-  static Gated<F64x2> fast(F64x2 x, F64x2 y) { return scaled(Scheme::exponent(x, y), fast_above); }
-
   static Gated<F64x2> fallback(F64x2 x, F64x2 y) {
-    return signed_power(x, y, scaled(Scheme::exponent(abs(x), y), Scheme::tiny_until));
+    const PowExponent e = Scheme::exponent(Scheme::log2(abs(x), 0), y);
+    return signed_power(x, y, scaled(e, Scheme::tiny_until));
   }
 
   static Flt64 magnitude(Flt64 x, Flt64 y) {
     const int lift = is_subnormal(x) ? 52 : 0;
-    const PowExponent e =
-        Scheme::exponent(broadcast(x * power_of_two<Flt64>(lift)), broadcast(y), lift);
+    const F64x2 normal = broadcast(x * power_of_two<Flt64>(lift));
+    const PowExponent e = Scheme::exponent(Scheme::log2(normal, lift), broadcast(y));
     const Flt64 steps = e.steps[0];
     if (steps >= infinite_from) return infinity<Flt64>;
     if (steps < zero_below) return 0;

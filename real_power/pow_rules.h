@@ -56,8 +56,7 @@ U64x2 nearest_row(F64x2 x) {
   return ((bits_of(x) & Format<Flt64>::fraction_mask) + (uint64_t{1} << (below - 1))) >> below;
 }
 
-// The exponent of a positive normal x, counting one more where its significand is `carry_from` or
-// above.
+// The exponent of a positive normal x, plus one where its significand reaches `carry_from`.
 inline F64x2 carried_exponent(F64x2 x, Flt64 carry_from = 2) {
   const U64x2 from_origin = bits_of(x) - bits_of(carry_from / 2);
   return to_f64x2(shuffle<1, 3, 1, 3>(as<I32x4>(from_origin)) >> 20);

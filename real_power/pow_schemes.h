@@ -5,6 +5,8 @@
 //   y log2 x = n/128 + r,                       x^y = 2^(n/128) 2^r.
 #pragma once
 
+#include <iterator>
+
 #include "numeric/exact.h"
 #include "numeric/gather.h"
 #include "numeric/polynomial.h"
@@ -61,13 +63,13 @@ inline HeadTail<F64x2> sum_of(const Log2Terms& log) {
   return ordered_sum(second.head, ((second.tail + first.tail) + log.coarse.tail) + log.series);
 }
 
-// y log2 x = steps + r_head + r_tail, where steps = n/128.
+// y log2 x = steps + r, where steps = n/128 and r = r_head + r_tail.
 struct PowExponent {
   F64x2 steps;
   U64x2 n;  // in the low bits, below what is left of the shifter
   F64x2 r, r_head, r_tail;
 
-  // 2^(n/128) = 2^whole() * (head + tail)
+  // 2^steps = 2^whole() * (head + tail)
   U64x2 whole() const { return n / 128; }
   std::array<F64x2, 2> head_and_tail() const { return gather(pow_exp2_128, n % 128); }
 };
@@ -94,15 +96,17 @@ inline F64x2 exp2_rise(F64x2 r, F64x2 head, F64x2 tail) {
   return ((high_terms * head + tail) + middle_terms * head) + (r * pow_exp2_series[1]) * head;
 }
 
-// A scheme gives the exponent of (x / 2^lift)^y, and from it the power's significand. Above
-// `tiny_until` steps, the significand is simply scaled.
+// A scheme gives the logarithm of x / 2^lift, its reduced product with y, and the significand of
+// the power. Above `tiny_until` steps, the significand is simply scaled.
 
 struct HighAccuracyPow {
   static constexpr Flt64 tiny_until = -963 - 0x1p-7;
 
-  static PowExponent exponent(F64x2 x, F64x2 y, int lift = 0) {
-    return reduce_exponent(sum_of(log2_terms<pow_log2_1024, 7>(x, lift)), y);
+  static HeadTail<F64x2> log2(F64x2 x, int lift) {
+    return sum_of(log2_terms<pow_log2_1024, 7>(x, lift));
   }
+
+  static PowExponent exponent(HeadTail<F64x2> log, F64x2 y) { return reduce_exponent(log, y); }
 
   static F64x2 significand(const PowExponent& e) {
     const auto [head, tail] = e.head_and_tail();
@@ -113,9 +117,11 @@ struct HighAccuracyPow {
 struct LowAccuracyPow {
   static constexpr Flt64 tiny_until = -964;
 
-  static PowExponent exponent(F64x2 x, F64x2 y, int lift = 0) {
-    return reduce_exponent(sum_of(log2_terms<pow_log2_64, 8>(x, lift)), y);
+  static HeadTail<F64x2> log2(F64x2 x, int lift) {
+    return sum_of(log2_terms<pow_log2_64, 8>(x, lift));
   }
+
+  static PowExponent exponent(HeadTail<F64x2> log, F64x2 y) { return reduce_exponent(log, y); }
 
   static F64x2 significand(const PowExponent& e) {
     return horner(e.r, pow_exp2_series) * e.head_and_tail()[0];
@@ -125,9 +131,13 @@ struct LowAccuracyPow {
 struct QuickPow {
   static constexpr Flt64 tiny_until = -964;
 
-  static PowExponent exponent(F64x2 x, F64x2 y, int lift = 0) {
+  static HeadTail<F64x2> log2(F64x2 x, int lift) {
     const auto [coarse, v, series] = log2_terms<pow_log2_64, 5>(x, lift);
-    return reduce_exponent(y * ((((coarse.head + coarse.tail) + v.head) + v.tail) + series));
+    return {(((coarse.head + coarse.tail) + v.head) + v.tail) + series, F64x2{}};
+  }
+
+  static PowExponent exponent(HeadTail<F64x2> log, F64x2 y) {
+    return reduce_exponent(y * log.head);
   }
 
   static F64x2 significand(const PowExponent& e) {

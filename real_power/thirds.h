@@ -84,15 +84,29 @@ Interval<V> interval_of(V x) {
 enum class TableTail { Added, Dropped };
 
 // x^(p/3) for a normal x. `series` is ((1 + t)^(p/3) - 1)/t.
-template <int p, const auto& table, const auto& series, TableTail use = TableTail::Added, class V>
-V tabled_power(V x) {
-  const auto [q, k] = exponent_thirds(x);
-  const auto [j, offset] = interval_of(x);
-  const auto [reciprocal, head, tail] = gather(table, 32 * k + j);
-  const V t = offset * reciprocal;
-  const V rise = (head * t) * horner(t, series);
-  return (head + (use == TableTail::Added ? tail + rise : rise)) * thirds_scale<p>(q, x);
-}
+template <class V, int p, const auto& table, const auto& series, TableTail use = TableTail::Added>
+struct TableMethod {
+  // x^(p/3) = (head + tail) (1 + t)^(p/3) scale
+  struct Reduced {
+    V t, head, tail, scale;
+  };
+
+  static Mask in_fast_range(V x) { return is_normal_number(x); }
+
+  static Reduced prepare(V x) {
+    const auto [q, k] = exponent_thirds(x);
+    const auto [j, offset] = interval_of(x);
+    const auto [reciprocal, head, tail] = gather(table, 32 * k + j);
+    return {offset * reciprocal, head, use == TableTail::Added ? tail : V{}, thirds_scale<p>(q, x)};
+  }
+
+  static V fast(const Reduced& x) {
+    const V rise = (x.head * x.t) * horner(x.t, series);
+    return (x.head + (use == TableTail::Added ? x.tail + rise : rise)) * x.scale;
+  }
+
+  static V of_normal(V x) { return fast(prepare(x)); }
+};
 
 // The cube of this makes any subnormal normal.
 template <class T>

@@ -13,7 +13,7 @@ struct Atan2 {
   static T special(T y, T x) { return static_cast<T>(x87_atan2(y, x)); }
 };
 
-// r = angle + atan t
+// r = angle + atan t. Of y and x only the signs are still needed.
 template <Vector V>
 struct ReducedPoint {
   HeadTail<V> t, angle;

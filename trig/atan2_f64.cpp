@@ -6,13 +6,6 @@
 namespace zelvm {
 namespace {
 
-// a + b, with a head of 26 bits.
-HeadTail<F64x2> split_sum(F64x2 a, F64x2 b) {
-  const auto [sum, error] = ordered_sum(a, b);
-  const auto [head, tail] = split_by_cutting<26>(sum);
-  return {head, error + tail};
-}
-
 // The single-precision estimate for the significand of d, under the negated exponent of d.
 F64x2 rough_reciprocal(F64x2 d) {
   using Wide = Format<Flt64>;
@@ -63,7 +56,8 @@ struct HighAccuracy : Atan2<Flt64> {
     const auto centre = nearest_centre(abs(y), abs(x));
     const auto heads = centre.reduce(y_head, x_head);
     const auto tails = centre.reduce(y_tail, x_tail);
-    const auto t = quotient(split_sum(heads.rise, tails.rise), split_sum(heads.run, tails.run));
+    const auto t = quotient(with_short_head<26>(ordered_sum(heads.rise, tails.rise)),
+                            with_short_head<26>(ordered_sum(heads.run, tails.run)));
     return {t, centre.angle, y, x};
   }
 
@@ -78,7 +72,8 @@ struct HighAccuracy : Atan2<Flt64> {
 
 using Block = std::array<F64x2, 4>;
 
-// The factor 4 keeps the shared quotient normal for every normal product.
+// One division serves all four. Its dividend is 4, since then any normal divisor gives a normal
+// quotient.
 Block reciprocals(const Block& d) {
   const F64x2 first_two = d[0] * d[1];
   const F64x2 last_two = d[2] * d[3];

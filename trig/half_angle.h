@@ -52,6 +52,7 @@ struct HalfAngle {
   V asin_factor() const { return by_range(1, -2); }
   V acos_factor() const { return xor_sign(by_range(-1, 2), sign_of(x)); }
 
+  // Given the head or the tail of pi/2, it is that part of the base.
   V acos_base(RealOf<V> right_angle = half_pi<V>) const {
     return select(outer, only_where(is_negative(x), broadcast(2 * right_angle)),
                   broadcast(right_angle));

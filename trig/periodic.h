@@ -1,10 +1,9 @@
-// What the kernels of Sin, Cos, SinCos, CIS and Tan share. All of them must round to nearest: in
-// any other mode the reduction picks a multiple that leaves the remainder outside its polynomial's
-// range.
+// What the kernels of Sin, Cos, SinCos, CIS and Tan share. All of them must round to nearest: other
+// modes pick a multiple that leaves the remainder outside its polynomial's range.
 #pragma once
 
 #include "frame/loops.h"
-#include "trig/pi.h"
+#include "trig/quadrant.h"
 #include "trig/scalar_cores.h"
 
 namespace zelvm {
@@ -48,6 +47,7 @@ struct Cis : SinCos {
 
   static auto fast(const auto& x) { return on_circle<Complex<V>>(SinCos::fast(x)); }
 
+  // Only if SinCos has one.
   template <class K = SinCos>
   static auto fast_last(V x) -> decltype(K::fast_last(x), Complex<V>{}) {
     return on_circle<Complex<V>>(K::fast_last(x));
@@ -55,77 +55,5 @@ struct Cis : SinCos {
 
   static auto special(T x) { return on_circle<Cplx<T>>(SinCos::special(x).value); }
 };
-
-// The integer k nearest to x / (pi/2).
-template <Vector V>
-Rounded<V> nearest_quadrant(V x) {
-  return round_by_shifter(x * (2 * std::numbers::inv_pi_v<RealOf<V>>));
-}
-
-// -0 where the given bit of k is set, and +0 elsewhere.
-template <int bit, Vector Bits>
-auto sign_from_bit(Bits k) {
-  constexpr int top = 8 * sizeof k[0] - 1;
-  return from_bits(k >> bit << top);
-}
-
-// (b, a) where k is odd, and (a, b) elsewhere.
-template <Vector V>
-Pair<V> exchanged_if_odd(BitsOf<V> k, V a, V b) {
-  const auto difference = (bits_of(a) ^ bits_of(b)) & -(k & 1);
-  return {from_bits(bits_of(a) ^ difference), from_bits(bits_of(b) ^ difference)};
-}
-
-// The sine and cosine of r + k pi/2, from those of r.
-template <Vector V>
-Pair<V> turned(BitsOf<V> k, V sine, V cosine) {
-  const auto [first, second] = exchanged_if_odd(k, sine, cosine);
-  return {xor_sign(first, sign_from_bit<1>(k)), xor_sign(second, sign_from_bit<1>(k + 1))};
-}
-
-// SinCos with no table. The Scheme has `half_pi_parts`, and the polynomials in r^2 for
-// sin r / r and cos r on |r| <= pi/4.
-template <Vector V, class Scheme>
-struct SinCosByQuadrant {
-  struct Reduced {
-    V r;
-    BitsOf<V> k;
-  };
-
-  static Reduced prepare(V x) {
-    const auto [k, bits] = nearest_quadrant(x);
-    return {subtract_multiple(x, k, Scheme::half_pi_parts), bits};
-  }
-
-  static Pair<V> fast(const Reduced& x) {
-    return turned(x.k, horner(x.r * x.r, Scheme::sine) * x.r, horner(x.r * x.r, Scheme::cosine));
-  }
-};
-
-// The tangent of x, where |x| = r + k pi/2, from `quotient`, which is tan r for an even k and cot r
-// for an odd one.
-template <Vector V>
-V with_tangent_sign(V quotient, BitsOf<V> k, V x) {
-  return xor_sign(quotient, xor_sign(sign_from_bit<0>(k), sign_of(x)));
-}
-
-// |x| = r + k pi/2
-template <Vector V>
-struct ReducedTangent {
-  V x, r;
-  BitsOf<V> k;
-
-  // tan x from tan r = p / q.
-  V from_ratio(V p, V q) const {
-    const auto [numerator, denominator] = exchanged_if_odd(k, p, q);
-    return with_tangent_sign(numerator / denominator, k, x);
-  }
-};
-
-template <Vector V, class List>
-ReducedTangent<V> reduce_tangent(V x, const List& half_pi_parts) {
-  const auto [k, bits] = nearest_quadrant(abs(x));
-  return {x, subtract_multiple(abs(x), k, half_pi_parts), bits};
-}
 
 }  // namespace zelvm

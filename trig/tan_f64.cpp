@@ -70,7 +70,7 @@ struct HighAccuracy : Periodic<Flt64, dTan>, CubicRatio {
 };
 
 template <class Ratio>
-struct Plain : Periodic<Flt64, dTan> {
+struct InDouble : Periodic<Flt64, dTan> {
   static constexpr Guard guard = Guard::MaskAllExt53 | Guard::RoundToNearest;
   static constexpr int block = 2;
   static constexpr char report_name[] = "dTan_LA";
@@ -85,8 +85,8 @@ struct Plain : Periodic<Flt64, dTan> {
   }
 };
 
-using LowAccuracy = Plain<CubicRatio>;
-using EnhancedPerformance = Plain<QuadraticRatio>;
+using LowAccuracy = InDouble<CubicRatio>;
+using EnhancedPerformance = InDouble<QuadraticRatio>;
 
 }  // namespace
 

@@ -42,7 +42,7 @@ inline Split asin_excess(Flt80 v, Flt80 head) {
           p.square.tail * sixth_head + series(p.x2(), p.x4(), below_quarter)};
 }
 
-// asin(v.head + v.tail) = v.head + exact + rest
+// An arcsine as the head of its argument, the exact product of the heads, and the rest.
 struct ArcsineTerms {
   Flt80 first, exact, rest;
 

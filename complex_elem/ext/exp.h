@@ -11,13 +11,13 @@ namespace zelvm::ext {
 inline constexpr Flt80 exp_series[] = {0.5L, 0x1.555555555540527cp-3L, 0x1.555555555541d22p-5L,
                                        0x1.111116887cd7b904p-7L, 0x1.6c16c87372663782p-10L};
 
-struct ExpReduction {
+struct ReducedExponent {
   int m, j;
   Split r;
 };
 
 // The head of r is what `head_of` makes of the rounded remainder; the tail has all the rest.
-inline ExpReduction reduce_by_ln2(Flt80 x, auto head_of) {
+inline ReducedExponent reduce_by_ln2(Flt80 x, auto head_of) {
   constexpr Flt80 inverse_step = 0x1.71547652b82fep8L;
   // The head has 29 bits, so its multiples are exact.
   constexpr Split step = {0x1.62e42ffp-9L, -0x1.718432a1b0e26p-43L};

@@ -62,7 +62,7 @@ inline Flt80 cosh_by_series(Flt80 y) {
 }
 
 // Here the remainder stays whole, and its tail is only its rounding error.
-inline ExpReduction reduce_keeping_error(Flt80 y) {
+inline ReducedExponent reduce_keeping_error(Flt80 y) {
   return reduce_by_ln2(y, [](Flt80 r) { return r; });
 }
 

@@ -41,7 +41,8 @@ inline Flt80 log_by_table(Flt80 x) {
   return log_core(binade, split_at<-31>(scaled(x, -binade.exponent)), tez_kro_core_logl_table_256);
 }
 
-// ln(1 + t) = t + t (c0 t + c1 t^2 + ...), with c0 = -1/2 and c1 = 1/3 split.
+// ln(1 + t) = t + t (-t/2 + t^2/3 - ...), and the lists below begin with the tails of those two
+// coefficients.
 inline constexpr Flt80 third_head = 0x1.554p-2L;
 
 // For -2^-5 <= t <= 2^-4, or a little more.

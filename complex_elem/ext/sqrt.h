@@ -3,11 +3,12 @@
 #pragma once
 
 #include "complex_elem/ext/series.h"
-#include "complex_elem/ext/tables/sqrtl_seeds.h"
+#include "numeric/tables/sqrtl_seeds.h"
 
 namespace zelvm::ext {
 
-inline Flt80 own_zels_sqrtl_scalar(Flt80 x) {
+// Out of line: its callers have no registers to spare, and take it several times each.
+[[gnu::noinline]] inline Flt80 own_zels_sqrtl_scalar(Flt80 x) {
   // ((1 + e)^(-1/2) - 1) / e
   static constexpr Flt64 binomial[] = {-0x1p-1,    0x1.8p-2,  -0x1.4p-2, 0x1.18p-2,
                                        -0x1.f8p-3, 0x1.cep-3, -0x1.adp-3};

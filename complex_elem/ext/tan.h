@@ -43,7 +43,7 @@ inline Flt80 minus_cot_near_zero(Split r) {
   return (v + q * (q * r.head + (r.tail * q + 1))) + q;
 }
 
-// T, G and T - G.
+// TT is T, GG is G and TG is T - G.
 struct TangentRow {
   Split TT, GG, TG;
 };

@@ -69,9 +69,9 @@ Flt64 acosh_of_magnitude(Flt64 x) { return rounded(own_zels_acoshl_scalar(extend
 
 // The angle in [0, pi] of x + i|y|, where a part is infinite or y is zero.
 Flt64 limiting_angle(Flt64 x, Flt64 y) {
-  if (!is_infinite(y)) return is_negative(x) ? inexact(2 * half_pi) : 0;
-  if (is_finite(x)) return inexact(half_pi);
-  return inexact(is_negative(x) ? three_quarters_pi : half_pi / 2);
+  if (!is_infinite(y)) return is_negative(x) ? inexact(2 * quarter_turn) : 0;
+  if (is_finite(x)) return inexact(quarter_turn);
+  return inexact(is_negative(x) ? three_quarters_pi : quarter_turn / 2);
 }
 
 [[gnu::noinline]] Cplx64 asinh_of_special(Cplx64 z) {
@@ -83,7 +83,7 @@ Flt64 limiting_angle(Flt64 x, Flt64 y) {
   }
   // On the imaginary axis.
   if (is_below(y, 1)) return {x, rounded(own_zels_asinl_scalar(extended(y)))};
-  return {copy_sign(acosh_of_magnitude(y), x), copy_sign(inexact(half_pi), y)};
+  return {copy_sign(acosh_of_magnitude(y), x), copy_sign(inexact(quarter_turn), y)};
 }
 
 // The real part of acos z and the magnitude of its imaginary part, for a z without a NaN that is
@@ -97,7 +97,7 @@ Pair<Flt64> limiting_arccosine(Cplx64 z) {
 
 [[gnu::noinline]] Cplx64 acos_of_special(Cplx64 z) {
   const auto [x, y] = z;
-  if (is_zero(x)) return {inexact(half_pi), negated(asinh_of(y))};
+  if (is_zero(x)) return {inexact(quarter_turn), negated(asinh_of(y))};
   if (has_nan(z)) {
     const auto [size, nan] = logarithm_of_nan(z);
     return {nan, is_infinite(y) ? negated(y) : size};
@@ -109,7 +109,7 @@ Pair<Flt64> limiting_arccosine(Cplx64 z) {
 [[gnu::noinline]] Cplx64 acosh_of_special(Cplx64 z) {
   const auto [x, y] = z;
   if (has_nan(z)) return logarithm_of_nan(z);
-  if (is_zero(x)) return {asinh_of(abs(y)), copy_sign(half_pi, y)};
+  if (is_zero(x)) return {asinh_of(abs(y)), copy_sign(quarter_turn, y)};
   const auto [angle, size] = limiting_arccosine(z);
   return {size, copy_sign(angle, y)};
 }

@@ -27,14 +27,14 @@ Flt80 imaginary_part(Flt80 x, Flt80 y) {
 [[gnu::noinline]] Cplx64 atanh_of_special(Cplx64 z) {
   const auto [x, y] = z;
   if (is_infinite(z)) raise_denormal_beside_infinity(z);
-  if (is_nan(x) && is_infinite(y)) return {0, copy_sign(inexact(half_pi), y)};
-  if (is_infinite(x) && is_finite(y)) return {sign_of(x), copy_sign(inexact(half_pi), y)};
+  if (is_nan(x) && is_infinite(y)) return {0, copy_sign(inexact(quarter_turn), y)};
+  if (is_infinite(x) && is_finite(y)) return {sign_of(x), copy_sign(inexact(quarter_turn), y)};
   if (is_zero(x) || is_infinite(z))
     return {sign_of(x), rounded(own_zels_atanl_scalar(extended(y)))};
   if (has_nan(z)) return nan_parts(z);
   // On the real axis.
   if (abs(extended(x)) <= 1) return {rounded(own_zels_atanhl_scalar(extended(x))), y};
-  return {rounded(real_part(extended(x), 0)), copy_sign(inexact(half_pi), y)};
+  return {rounded(real_part(extended(x), 0)), copy_sign(inexact(quarter_turn), y)};
 }
 
 }  // namespace

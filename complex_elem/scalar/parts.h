@@ -46,7 +46,7 @@ inline Cplx64 rounded(Flt80 re, Flt80 im) {
   return with_subnormal_signal(Cplx64{rounded(re), rounded(im)});
 }
 
-inline constexpr Flt64 half_pi = 0x1.921fb54442d18p0;
+inline constexpr Flt64 quarter_turn = 0x1.921fb54442d18p0;
 
 // A constant result that is not the exact one.
 inline Flt64 inexact(Flt64 constant) {

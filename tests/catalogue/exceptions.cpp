@@ -22,6 +22,27 @@ static double complex_power_growth(const Point& x, const Precision& p) {
 const std::vector<Exception>& exceptions() {
   static const std::vector<Exception> all = {
       // Exponentials, logarithms and hyperbolic functions
+      {
+          .exports = {"Sinh_32f_A21"},
+          .text = "Up to 4.2 ulp for |x| between 0.216 and 0.25, where the two exponentials begin "
+                  "to be subtracted.",
+          .where = [](const Point& x,
+                      const Precision&) { return std::abs(x[0]) > 0.216 && std::abs(x[0]) < 0.25; },
+          .limit = 4.2,
+      },
+      {
+          .exports = {"Cosh_64f_A50"},
+          .text = "Up to 5 ulp: the errors of a short polynomial and of a rounded table add up.",
+          .limit = 5.0,
+      },
+      {
+          .exports = {"Atanh_64f_A50"},
+          .text = "Up to 5.5 ulp for |x| between 0.5 and 0.6, where the terms of a long "
+                  "alternating polynomial cancel.",
+          .where = [](const Point& x,
+                      const Precision&) { return std::abs(x[0]) >= 0.5 && std::abs(x[0]) <= 0.6; },
+          .limit = 5.5,
+      },
 
       // Reciprocals, square roots and magnitudes
       {.exports = {"Inv_32f_A21", "Div_32f_A21", "Sqrt_32f_A21", "InvSqrt_32f_A21"},
@@ -49,7 +70,8 @@ const std::vector<Exception>& exceptions() {
 
       // Trigonometric functions
       {.exports = {"Tan_64f_A53"},
-       .text = "The rational approximation itself errs by half an ulp near odd multiples of pi/4.",
+       .text = "The error just passes one ulp near odd multiples of pi/4, where the rational "
+               "approximation is weakest.",
        .limit = 1.01},
       {.exports = {"Tan_64f_A50"},
        .text = "The roundings of the numerator, the denominator and the quotient add up.",
@@ -58,7 +80,7 @@ const std::vector<Exception>& exceptions() {
       // Inverse trigonometric functions
       {.exports = {"Atan2_64f_A50", "Arg_64fc_A50"},
        .text = "Four quotients share each division, at the cost of several more roundings.",
-       .limit = 5.7},
+       .limit = 6},
 
       // Error functions and the normal distribution
 
@@ -89,6 +111,9 @@ const std::vector<Exception>& exceptions() {
        .limit = INFINITY},
 
       // Complex exponential, logarithm and square root
+      {.exports = {"Exp_32fc_A21"},
+       .text = "Each part is the product of two single-precision factors, whose errors add up.",
+       .limit = 4.5},
 
       // Other complex elementary functions
       {

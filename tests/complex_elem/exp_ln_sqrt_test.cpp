@@ -25,6 +25,8 @@ TEST(complex_elem, Exp_SpecialValues) {
                {{{-500, 1e-100}}, {{1, -1e-310}}, {{-500, -1e-300}, {accurate, -0.0}}});
 }
 
+TEST(complex_elem, Exp_WorstKnownError) { expect_cases({"Exp_32fc"}, {{{83.852005, 2288.58667}}}); }
+
 TEST(complex_elem, Exp_DirectedRounding) {
   expect_cases({"Exp_32fc", "Exp_64fc"}, {{{0.0, 1e-30}}}, upward);
   expect_cases({"Exp_32fc"}, {{{-87.3365478515625, 0.5}}}, downward);

@@ -69,7 +69,10 @@ TEST(real_power, Pow_LargeExponents) {
   expect_cases(wide, {{{1.0078, 80000}}, {{0x1.02054857f7e31p0, -0x1.4f211ed04808cp16}}});
 }
 
-TEST(real_power, Pow_TableRowIgnoresTheRoundingMode) { expect_cases(both, {{{2, 10}}}, upward); }
+TEST(real_power, Pow_DirectedRounding) {
+  expect_cases(both, {{{2, 10}}}, upward);
+  expect_cases(single, {{{1 - 0x1p-24, 1.42024589e9}}}, downward);
+}
 
 TEST(real_power, Powx_SmallExponentsMultiply) {
   expect_cases({"Powx_32f"}, {{{bits(0x7F800001), 2}, bits(0x7FC00001)}});

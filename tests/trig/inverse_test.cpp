@@ -8,9 +8,9 @@ namespace {
 constexpr double pi = std::numbers::pi;
 
 TEST(trig, AsinAcos_EndsOfTheDomain) {
-  expect_cases({"Asin"},
+  expect_cases({"Asin_32f", "Asin_64f"},
                {{0.0, 0.0}, {-0.0, -0.0}, {0x1p-140, 0x1p-140}, {1, pi / 2}, {-1, -pi / 2}});
-  expect_cases({"Acos"}, {{0.0, pi / 2}, {-0.0, pi / 2}, {1, 0.0}, {-1, pi}});
+  expect_cases({"Acos_32f", "Acos_64f"}, {{0.0, pi / 2}, {-0.0, pi / 2}, {1, 0.0}, {-1, pi}});
   expect_cases({"Asin_32f", "Acos_32f"}, {{0x1.000002p0, bits(0xFFC00000), VmWarnDomain},
                                           {-inf, bits(0xFFC00000), VmWarnDomain}});
   expect_cases({"Asin_64f", "Acos_64f"},
@@ -36,7 +36,8 @@ TEST(trig, AsinAcos_Reports) {
 }
 
 TEST(trig, Atan_SpecialValues) {
-  expect_cases({"Atan"}, {{0.0, 0.0}, {-0.0, -0.0}, {inf, pi / 2}, {-inf, -pi / 2}});
+  expect_cases({"Atan_32f", "Atan_64f"},
+               {{0.0, 0.0}, {-0.0, -0.0}, {inf, pi / 2}, {-inf, -pi / 2}});
   expect_cases({"Atan_32f"},
                {{bits(0x7F800123), bits(0x7FC00123)}, {bits(0xFFC00123), bits(0xFFC00123)}});
   expect_cases({"Atan_64f"}, {{bits(0x7FF0000000000123), bits(0x7FF8000000000123)},
@@ -74,6 +75,8 @@ TEST(trig, Atan2Arg_SpecialValues) {
 
 TEST(trig, Atan2Arg_NothingUnderflowsOnTheWay) {
   expect_angles("64", {{{6.2711144944997177e-296, 1668603063220.3279}}});
+  expect_cases({"Atan2_32f_A24"},
+               {{{0x1.8c3348p-107, 0x1.21a98ap20}, 0x1.8c3348p-107 / 0x1.21a98ap20}});
   expect_angles("32", {{{0x1.666666p-125, 0x1.19999ap-125}}}, flushing);
   expect_angles("32", {{{0x1p-140, 0x1p-141}, 1.1071487177940904}}, flushing);
   expect_angles("64", {{{0x1.6666666666666p-1020, 0x1.199999999999ap-1020}}, {{1e77, 1.1e77}}},

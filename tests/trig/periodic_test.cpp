@@ -21,8 +21,8 @@ TEST(trig, Periodic_InfinitiesAndNans) {
 }
 
 TEST(trig, Periodic_ZerosAndSubnormals) {
-  expect_cases({"Sin", "Tan"}, {{0.0, 0.0}, {-0.0, -0.0}});
-  expect_cases({"Sin", "Tan_32f"}, {{-0x1p-140, -0x1p-140}});
+  expect_cases({"Sin_32f", "Sin_64f", "Tan_32f", "Tan_64f"}, {{0.0, 0.0}, {-0.0, -0.0}});
+  expect_cases({"Sin_32f", "Sin_64f", "Tan_32f"}, {{-0x1p-140, -0x1p-140}});
   expect_cases({"Sin_64f", "Tan_64f_A53"}, {{0x1p-1074, 0x1p-1074}});
   expect_cases({"Cos_32f_A24", "Cos_32f_A21", "Cos_64f"}, {{0.0, 1}, {-0.0, 1}});
   expect_cases({"SinCos"}, {{0.0, {0.0, 1}}, {-0.0, {-0.0, 1}}});
@@ -32,7 +32,8 @@ TEST(trig, Periodic_ZerosAndSubnormals) {
 TEST(trig, Periodic_HardReductions) {
   const std::vector<Case> cases = {
       {0x1.6ac5b262ca1ffp849},   // the nearest of all to a multiple of pi/2
-      {0x1.6c6cbc45dc8dep5},     // the nearest in the fast ranges
+      {91553.863907240549},      // the hardest for the scalar core's own reduction
+      {0x1.6c6cbc45dc8dep5},     // within 2^-60 of 29 pi/2
       {2.4825797793291928e114},  // its product with 4/pi has a very small integer part
       {1e22},
       {-0x1.fffffffffffffp1023},
@@ -44,7 +45,9 @@ TEST(trig, Periodic_HardReductions) {
 
 TEST(trig, Periodic_DirectedRoundingKeepsTheMultiple) {
   for (const Mode& mode : {upward, downward, toward_zero}) {
-    expect_cases({"Sin", "Cos", "SinCos", "Tan", "CIS"}, {{1e-10}, {-1e-20}, {1.5}, {1e30}}, mode);
+    for (const auto& names : {singles, doubles, {"CIS"}}) {
+      expect_cases(names, {{1e-10}, {-1e-20}, {1.5}, {1e30}}, mode);
+    }
   }
 }
 

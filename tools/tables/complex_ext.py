@@ -40,7 +40,7 @@ def tanl_table_64():
         yield [part for value in values for part in head_tail(value, 24)]
 
 
-@table(DIRECTORY, F64)
+@table("numeric", F64)
 def sqrtl_seeds():
     """1/sqrt(a) to 11 bits, for a from 1 to 2 in steps of 1/256 and on to 4 in steps of 1/128."""
     points = [1 + mpfr(k) / 256 for k in range(256)] + [2 + mpfr(k) / 128 for k in range(257)]

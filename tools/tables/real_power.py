@@ -1,8 +1,8 @@
 """Tables of the real powers and roots."""
 
-from gmpy2 import cbrt, exp2, log, log2, mpfr, rec_sqrt
+from gmpy2 import cbrt, exp2, log, log2, mpfr
 
-from .formats import F32, F64, cut, nearest, nearest_multiple
+from .formats import F32, F64, cut, nearest
 from .output import table
 
 CENTRES = [1 + mpfr(2 * j + 1) / 64 for j in range(32)]
@@ -43,13 +43,6 @@ def pow2o3_table_f32():
 def cut_reciprocals_f32():
     """1/c rounded toward zero, with c = 1 + (2j + 1)/64."""
     return [cut(1 / centre, 24) for centre in CENTRES]
-
-
-@table("real_power", F64)
-def reciprocal_roots():
-    """Row 256q + j is 1/sqrt(2^q (1 + j/256)), to the nearest multiple of 2^-11."""
-    return [nearest_multiple(rec_sqrt(2**q * (1 + mpfr(j) / 256)), -11)
-            for q in range(2) for j in range(256)]
 
 
 def log2_rows(count):
