@@ -64,8 +64,8 @@ inline Cplx64 nan_parts(Cplx64 z) {
 
 // The same for a function that grows like ln|z|, which one infinite part settles.
 inline Cplx64 logarithm_of_nan(Cplx64 z) {
-  const auto [re, im] = nan_parts(z);
-  return {is_infinite(z) ? infinity<Flt64> : re, im};
+  const Cplx64 nan = nan_parts(z);
+  return is_infinite(z) ? Cplx64{infinity<Flt64>, nan.im} : nan;
 }
 
 // Quarter turns, which make the circular functions of the hyperbolic ones. A NaN keeps its sign.

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "tests/support/cases.h"
+#include "tests/support/judge.h"
 
 namespace zelvm::test {
 namespace {
@@ -13,20 +14,32 @@ std::vector<std::string> complex_exports(std::initializer_list<std::string> func
 
 // Every pair of these parts, which takes in both sides of every cut and the branch points. MPC is
 // the judge, but for the `chosen` cells, where libraries are free to differ.
-void expect_grid(const std::string& function, std::vector<Case> chosen = {}) {
+void expect_grid(const std::string& function, const std::vector<Case>& chosen = {}) {
   constexpr double parts[] = {0.0, -0.0, 0.5, -0.5, 1, -1, 2, -2, inf, -inf, NAN};
   const auto same = [](const Value& a, double b) {
     return binary64.bits_of(a.number) == binary64.bits_of(b);
   };
+  std::vector<Point> points;
   for (const double x : parts) {
     for (const double y : parts) {
       const auto is_here = [&](const Case& c) {
         return same(c.arguments.list[0], x) && same(c.arguments.list[1], y);
       };
-      if (std::ranges::none_of(chosen, is_here)) chosen.push_back({{x, y}});
+      if (std::ranges::none_of(chosen, is_here)) points.push_back({x, y});
     }
   }
-  expect_cases({function + "_32fc_A24", function + "_64fc_A53"}, chosen);
+  const Entry& entry = entry_of(*exports_named(function + "_64fc").at(0));
+  std::vector<Exact> exact;
+  for (const Point& point : points) exact.push_back(exact_results(entry, point, to_nearest));
+
+  for (const std::string& name : {function + "_32fc_A24", function + "_64fc_A53"}) {
+    const Export& e = *exports_named(name).at(0);
+    const Judge judge(e, to_nearest);
+    const Verdict worst = judge.worst(points, exact);
+    EXPECT_TRUE(worst.passes()) << judge.describe(worst);
+    EXPECT_EQ(Batch(e.shape, points).call(e.call), VmOk) << name;
+    expect_cases({name}, chosen);
+  }
 }
 
 TEST(complex_elem, Log10_SpecialValues) { expect_grid("Log10"); }
