@@ -4,7 +4,7 @@
 #include "complex_elem/exp_factors.h"
 #include "complex_elem/scalar_step.h"
 #include "frame/loops.h"
-#include "numeric/tables/exp2_head_ratio_128_f32.h"
+#include "numeric/quadrant.h"
 
 namespace zelvm {
 namespace {
@@ -56,39 +56,22 @@ struct LowAccuracy : Exp {
 
   // Up to here the multiples of the first three parts of pi/2 are exact.
   static constexpr Flt32 imaginary_bound = 10000;
-  static constexpr Flt32 two_by_pi = 0x1.45f306p-1F;
-  static constexpr Flt32 half_pi[] = {0x1.92p0F, 0x1.fb4p-12F, 0x1.444p-24F, 0x1.68c234p-39F};
-  static constexpr Flt32 sin_series[] = {1, -0x1.555546p-3F, 0x1.11073ap-7F, -0x1.9943ep-13F};
-  static constexpr Flt32 cos_series[] = {1, -0.5F, 0x1.55554ap-5F, -0x1.6c0c34p-10F,
-                                         0x1.99eb9cp-16F};
-  static constexpr ExpStep<Flt32> step = {7, 0x1.715476p7F, 0x1.63p-8F, -0x1.bd0106p-20F};
 
   static Mask in_fast_range(Complex<F32x4> z) {
     return (abs(z.re) <= real_bound) & (abs(z.im) <= imaginary_bound);
   }
 
-  static F32x4 exp(F32x4 x) {
-    const auto [r, j, m] = reduce_exp(x, step);
-    const auto [head, ratio] = gather(exp2_head_ratio_128_f32, j);
-    return (((r * r) * 0.5F + (ratio + r)) * head + head) * power_of_two<F32x4>(m);
-  }
-
-  static Complex<F32x4> cis(F32x4 y) {
-    const auto [k, quadrant] = round_by_shifter(y * two_by_pi);
-    const F32x4 r = ((y - k * half_pi[0]) - k * half_pi[1]) - k * half_pi[2];
-    const F32x4 sin_r = horner(r * r, sin_series) * (r - k * half_pi[3]);
-    const F32x4 cos_r = horner(r * r, cos_series);
-
-    const Mask even = (quadrant & 1) == 0;
-    const auto sign_in = [](U32x4 q) { return sign_of(from_bits(q << 30)); };
-    return {xor_sign(select(even, cos_r, sin_r), sign_in(quadrant + 1)),
-            xor_sign(select(even, sin_r, cos_r), sign_in(quadrant))};
-  }
-
+  // The last part of pi/2 counts only in the sine's leading term.
   static Complex<F32x4> fast(Complex<F32x4> z) {
-    const F32x4 e = exp(z.re);
-    const auto [cos, sin] = cis(z.im);
-    return {cos * e, sin * e};
+    const auto x = reduce_exp(z.re, ln2_by_128_f32);
+    const F32x4 exp_x = exp_significand(x) * power_of_two<F32x4>(x.m);
+
+    constexpr auto& parts = half_pi_in_4_f32;
+    const auto [k, quadrant] = nearest_quadrant(z.im);
+    const F32x4 r = subtract_multiple(z.im, k, std::array{parts[0], parts[1], parts[2]});
+    const auto [sin, cos] = turned(quadrant, horner(r * r, sine_series_f32) * (r - k * parts[3]),
+                                   horner(r * r, cosine_series_f32));
+    return {cos * exp_x, sin * exp_x};
   }
 };
 

@@ -20,8 +20,6 @@ struct HighAccuracy {
   static constexpr int block = 4;
   static constexpr char report_name[] = "";
 
-  static constexpr Flt64 exp_series[] = {0.5, 0x1.55555555548f8p-3, 0x1.5555555558fccp-5,
-                                         0x1.111123aaf20d3p-7, 0x1.6c16a1c2a3ffdp-10};
   // The sine is as small as y, which may be subnormal. Raised by this, it splits like any number.
   static constexpr Flt64 lift = 0x1p100;
 
@@ -36,7 +34,7 @@ struct HighAccuracy {
   };
 
   static Factors prepare(Complex<F64x2> z) {
-    const auto [head, tail, scale] = scaled_exp(z.re, exp_series);
+    const auto [head, tail, scale] = scaled_exp(z.re, fine_exp_series_64);
     return {factor(head, tail), scale, reduce_angle<4>(z.im)};
   }
 

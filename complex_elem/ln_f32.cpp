@@ -1,13 +1,11 @@
 // The logarithm by the scheme of ln_parts.h. The squares of the parts are exact in double
 // precision. Away from the unit circle their sum is s = 2^k f, and ln s = k ln2 + ln f.
-#include <functional>
-
 #include "complex_elem/ln_parts.h"
-#include "complex_elem/tables/cLn_HA_Table.h"
 #include "frame/loops.h"
 #include "numeric/exact.h"
 #include "numeric/gather.h"
 #include "numeric/roots.h"
+#include "numeric/tables/ln_three_part_64_f32.h"
 
 namespace zelvm {
 namespace {
@@ -15,7 +13,7 @@ namespace {
 // Four lanes in double precision.
 using Wide = std::array<F64x2, 2>;
 
-U32x4 high_words_of(Wide x) { return shuffle<1, 3, 5, 7>(as<U32x4>(x[0]), as<U32x4>(x[1])); }
+U32x4 high_words_of(Wide x) { return high_words(x[0], x[1]); }
 F32x4 narrowed(Wide x) { return narrow(x[0], x[1]); }
 
 constexpr int high_fraction_bits = 20;
@@ -64,7 +62,7 @@ struct Tabled {
     const U32x4 words = high_words_of(s);
     const F32x4 k = exponent_of(words);
     const U32x4 j = ((words >> (high_fraction_bits - 7) & 127) + 1) >> 1;
-    const auto [log_head, log_tail, r] = gather(cLn_HA_Table, j);
+    const auto [r, log_head, log_tail] = gather(ln_three_part_64_f32, j);
 
     // The head of f has 9 bits, so u is exact.
     const auto f =
@@ -77,94 +75,47 @@ struct Tabled {
   }
 };
 
-// atan(y/x) = atan(t) + atan((y - t x) / (x + t y)), with t the nearest of 0, 1/2, 1, 2, infinity.
 struct HighAccuracy : Tabled {
   static constexpr Guard guard = Guard::MaskAllExt64 | Guard::GradualUnderflow;
   static constexpr Flt64 near_series[] = {0x1.ffffff513801bp-1, -0x1.fffffd7f0886ap-2,
                                           0x1.5584a45eeef6fp-2, -0x1.002f5040e29d7p-2};
-  static constexpr Flt32 atan_series[] = {-0x1.5554d8p-2F, 0x1.995476p-3F, -0x1.1e9c9cp-3F,
-                                          0x1.5c2652p-4F};
-  static constexpr HeadTail<Flt32> pi = {0x1.921fcp1F, -0x1.5777a6p-20F};
-
-  // Rows (a, b, head, tail) with t = b / a and atan(t) = head + tail, and the slopes between them.
-  static constexpr Flt32 sectors[][4] = {{1, 0, 0, 0},
-                                         {1, 0.5F, 0x1.dac67p-2F, 0x1.586edp-28F},
-                                         {1, 1, 0x1.921fbp-1F, 0x1.5110bp-23F},
-                                         {1, 2, 0x1.1b6e2p0F, -0x1.b451p-22F},
-                                         {0, 1, 0x1.921fbp0F, 0x1.5110bp-22F}};
-  static constexpr Flt32 slopes[] = {0.375F, 0x1.70a3d8p-1F, 1.75F, 2.6875F};
 
   static F32x4 ln1p(Wide d) {
     return narrowed(generate<2>([&](int k) { return horner(d[k], near_series) * d[k]; }));
   }
 
-  // With e = 1 - denominator r for the estimate r, the reciprocal is r (1 + e) (1 + e^2).
-  static HeadTail<F32x4> divide(F32x4 numerator, F32x4 denominator) {
-    const Wide r = widen(reciprocal_estimate(denominator));
-    const auto q = generate<2>([&](int k) {
-      const F64x2 near_one = widen(denominator)[k] * r[k];
-      const F64x2 first = 2 - near_one;
-      const F64x2 second = near_one * near_one + (first - near_one);
-      return split_by_cutting<24>(((second * first) * r[k]) * widen(numerator)[k]);
-    });
-    return {narrow(q[0].head, q[1].head), narrow(q[0].tail, q[1].tail)};
-  }
-
-  static Angle<HeadTail<F32x4>> reduce(F32x4 x, F32x4 y) {
-    // A true comparison is -1.
-    const I32x4 sector =
-        -((y >= slopes[0] * x) + (y >= slopes[1] * x) + (y >= slopes[2] * x) + (y > slopes[3] * x));
-    const auto [a, b, head, tail] = gather(sectors, sector);
-    return {{head, tail}, divide(a * y - b * x, a * x + b * y)};
-  }
+  static auto reduce(F32x4 x, F32x4 y) { return by_five_centres(y, x); }
 };
 
 struct LowAccuracy : Tabled {
   static constexpr Guard guard = Guard::MaskAllExt64;
   static constexpr Flt32 near_series[] = {1, -0x1.fffffep-2F, 0x1.5584a4p-2F, -0x1.002f5p-2F};
-  static constexpr Flt32 atan_series[] = {
-      1,
-      -0x1.555492p-2F,
-      0x1.996f3ep-3F,
-      -0x1.22c3fp-3F,
-      0x1.b2c8e8p-4F,
-      -0x1.30ec52p-4F,
-      0x1.578708p-5F,
-      -0x1.fe4c62p-7F,
-      0x1.64598p-9F,
-  };
+  static constexpr auto& atan_series = long_atan_series_f32;
 
   static F32x4 ln1p(Wide d) { return horner(narrowed(d), near_series) * narrowed(d); }
 
-  static Angle<F32x4> reduce(F32x4 x, F32x4 y) { return by_octants(x, y, std::divides<>()); }
+  static Angle<F32x4> reduce(F32x4 x, F32x4 y) { return by_octants(y > x, y, x, true_quotient); }
 };
 
 // No table: f is cut to 21 bits, and taken from sqrt(1/2) to sqrt(2).
 struct EnhancedPerformance {
   static constexpr Guard guard = Guard::MaskAllExt64;
-  static constexpr Flt32 ln2 = 0x1.62e43p-1F;
   static constexpr Flt32 least_f = 0x1.6a09fp-1F;
-  static constexpr Flt32 series[] = {0x1.fffb06p-1F, -0x1.ff59fp-2F, 0x1.589e54p-2F,
-                                     -0x1.172256p-2F, 0x1.6c478p-3F};
   static constexpr Flt32 near_series[] = {0x1.0009dap0F, -0x1.0013b6p-1F};
-  static constexpr Flt32 atan_series[] = {0x1.ffe28ap-1F, -0x1.4d5146p-2F, 0x1.3c9036p-3F,
-                                          -0x1.64904p-5F};
+  static constexpr auto& atan_series = short_atan_series_f32;
 
   static F32x4 ln(Wide s) {
     const U32x4 words = high_words_of(s) + (high_word(1.0) - high_word(Flt64{least_f}));
     const U32x4 above_least = words & ((1U << high_fraction_bits) - 1);
-    const F32x4 p = from_bits((above_least << 3) + bits_of(least_f)) - 1;
-    return horner(p, series) * p + exponent_of(words) * ln2;
+    const F32x4 f = from_bits((above_least << 3) + bits_of(least_f));
+    return log_by_polynomial({exponent_of(words), f}, short_ln_series_f32, ln2_f32);
   }
 
   static F32x4 ln1p(Wide d) { return horner(narrowed(d), near_series) * narrowed(d); }
 
-  static F32x4 divide(F32x4 numerator, F32x4 denominator) {
-    const F32x4 r = reciprocal_estimate(denominator);
-    return numerator * ((2 - denominator * r) * r);
+  static Angle<F32x4> reduce(F32x4 x, F32x4 y) {
+    return by_octants(y > x, y, x, estimated_quotient);
   }
-
-  static Angle<F32x4> reduce(F32x4 x, F32x4 y) { return by_octants(x, y, divide); }
 };
 
 }  // namespace

@@ -2,34 +2,17 @@
 // logarithm is k ln2 + ln(1 + u) - ln r, where a table gives r near 1 / f and u = f r - 1. High
 // accuracy carries the sum of squares, and the quotient of the argument, as head and tail.
 #include "complex_elem/ln_parts.h"
-#include "complex_elem/tables/zLn_EP_Table.h"
-#include "complex_elem/tables/zLn_HA_Sectors.h"
 #include "complex_elem/tables/zLn_HA_Table.h"
 #include "frame/loops.h"
 #include "numeric/exact.h"
 #include "numeric/gather.h"
 #include "numeric/roots.h"
+#include "numeric/tables/ln_and_reciprocal_256.h"
 
 namespace zelvm {
 namespace {
 
 using Wide = HeadTail<F64x2>;
-
-// Of a positive normal s. Its exponent field is read as the last places of 2^52.
-F64x2 exponent_of(F64x2 s) {
-  return from_bits(exponent_field(s) | bits_of(0x1p52)) - (0x1p52 + Format<Flt64>::bias);
-}
-
-// 1 / v to about 11 bits, for a positive v = 2^n f whose reciprocal is normal. The estimate is
-// taken for the leading bits of f and cut to 21 bits.
-F64x2 short_reciprocal(F64x2 v) {
-  constexpr int wider_by = Format<Flt64>::fraction_bits - Format<Flt32>::fraction_bits;
-  constexpr uint64_t kept = 0xFFFFFFF8;
-  constexpr uint64_t rebias = 2 * Format<Flt64>::one - (uint64_t{Format<Flt32>::one} << wider_by);
-  const F32x4 f = significand_of(as<F32x4>(bits_of(v) >> wider_by & kept));
-  const U64x2 estimate = as<U64x2>(reciprocal_estimate(f)) & kept;
-  return from_bits((estimate << wider_by) + rebias - (bits_of(v) & Format<Flt64>::exponent_mask));
-}
 
 // x^2 in three terms of falling size. Each is exact, or wrong only far below the 106 bits of x^2.
 std::array<F64x2, 3> square_in_terms(F64x2 x) {
@@ -90,7 +73,7 @@ struct HighAccuracy {
   static constexpr Guard guard = Guard::MaskAllExt64 | Guard::GradualUnderflow;
   static constexpr int block = 4;
 
-  static constexpr HeadTail<Flt64> ln2 = {0x1.62e42fefa38p-1, 0x1.ef35793c7673p-45};
+  static constexpr auto ln2 = ln2_head_tail;
   static constexpr Flt64 series[] = {
       -0.5,
       0x1.5555555555613p-2,
@@ -104,13 +87,6 @@ struct HighAccuracy {
       -0x1.0000000000008p-1, 0x1.5555555555584p-2, -0x1.ffffffffd7e87p-3, 0x1.9999999955b1dp-3,
       -0x1.555556314a98ep-3, 0x1.24924a446d63p-3,  -0x1.fffc27495ce53p-4, 0x1.c71826ba0ddf7p-4,
       -0x1.9d5cf64c0cd03p-4, 0x1.7820e9766e2bp-4};
-
-  static constexpr HeadTail<Flt64> pi = {0x1.921fb54442d18p1, 0x1.1a64p-53};
-  static constexpr Flt64 slopes[] = {0.4375, 0.6875, 1.1875, 2.4375};  // between the sectors
-  static constexpr Flt64 atan_series[] = {
-      -0x1.5555555555552p-2, 0x1.9999999998f43p-3, -0x1.2492492441a21p-3, 0x1.c71c719f99f96p-4,
-      -0x1.745d119677a4fp-4, 0x1.3b132b731e73ap-4, -0x1.1108d326c68edp-4, 0x1.e12f1edf7c393p-5,
-      -0x1.a9e755ca13d23p-5, 0x1.6ad5558fe19c9p-5, -0x1.04cd71f92185ep-5, 0x1.be4fbe6733718p-7};
 
   static Wide square(F64x2 x) {
     const auto [head, tail] = split_by_cutting<26>(x);
@@ -127,45 +103,30 @@ struct HighAccuracy {
 
   static F64x2 ln(F64x2 large, F64x2 small) {
     const auto [s, s_tail] = sum_of_squares(large, small);
-    const F64x2 k = exponent_of(s);
-    const F64x2 f = significand_of(s);
+    const auto [k, f] = reduce_log(s);
     const U64x2 j = round_by_shifter(f, 0x1p46 + 1).bits & 127;  // 64 (f - 1), rounded
     const auto [r, log_head, log_tail] = gather(zLn_HA_Table, j);
 
     // The head of f has 32 bits and r has 11, so the head of u is exact.
     const F64x2 f_head = round_by_shifter(f, 0x1p21).value;
-    const F64x2 f_tail =
-        s_tail * power_of_two<F64x2>(Format<Flt64>::bias - exponent_field(s)) + (f - f_head);
+    const F64x2 f_tail = s_tail * inverse_binade(s) + (f - f_head);
     const F64x2 u_head = r * f_head - 1, u_tail = r * f_tail;
     const F64x2 u = u_head + u_tail;
     return ((k * ln2.head + log_head) + u_head) +
            (((k * ln2.tail + log_tail) + u_tail) + horner(u, series) * (u * u));
   }
 
-  // Both heads have 26 bits, so their products with the estimate are exact.
-  static Wide divide(Wide numerator, Wide denominator) {
-    const F64x2 r = short_reciprocal(denominator.head);
-    const F64x2 e = (denominator.head * r - 1) + denominator.tail * r;
-    const F64x2 r_tail = (horner(e, -1.0, 1.0, -1.0, 1.0, -1.0, 1.0) * e) * r;
-    return {r * numerator.head,
-            (r_tail * numerator.head + r_tail * numerator.tail) + r * numerator.tail};
-  }
-
-  // atan(y/x) = atan(b/a) + atan((a y - b x) / (a x + b y)), for the nearest of five slopes b/a.
   static Angle<Wide> reduce(F64x2 abs_x, F64x2 abs_y) {
-    I32x4 sector = {};  // a true comparison is -1
-    repeat<4>([&](int k) { sector -= as<I32x4>(slopes[k] * abs_x) < as<I32x4>(abs_y); });
-    const auto [a, b, head, tail] = gather(zLn_HA_Sectors, as<U64x2>(sector) >> 32);
+    const auto centre = nearest_centre(abs_y, abs_x);
 
-    // The pieces times a and b are exact. The numerator heads + tails is held as their difference
-    // and what that leaves over, which is about twice the tails.
+    // The pieces times the centre are exact. The numerator heads + tails is held as their
+    // difference and what that leaves over, which is about twice the tails.
     const Wide x = split_by_cutting<26>(abs_x), y = split_by_cutting<26>(abs_y);
-    const F64x2 heads = a * y.head - b * x.head, tails = a * y.tail - b * x.tail;
-    const F64x2 difference = heads - tails;
-    const Wide numerator = with_short_head<26>(Wide{difference, tails - (difference - heads)});
-    const Wide denominator =
-        with_short_head<26>(ordered_sum(a * x.head + b * y.head, a * x.tail + b * y.tail));
-    return {{head, tail}, divide(numerator, denominator)};
+    const auto heads = centre.reduce(y.head, x.head), tails = centre.reduce(y.tail, x.tail);
+    const F64x2 difference = heads.rise - tails.rise;
+    const Wide numerator = {difference, tails.rise - (difference - heads.rise)};
+    return {centre.angle, quotient(with_short_head<26>(numerator),
+                                   with_short_head<26>(ordered_sum(heads.run, tails.run)))};
   }
 };
 
@@ -173,7 +134,6 @@ struct EnhancedPerformance {
   static constexpr Guard guard = Guard::MaskAllExt64;
   static constexpr int block = 8;
 
-  static constexpr Flt64 ln2 = 0x1.62e42fefa39efp-1;
   static constexpr Flt64 series[] = {0x1.ffffffffff65dp-1, -0x1.0000180c4e9adp-1,
                                      0x1.5555856df3d52p-2};
   static constexpr Flt64 near_series[] = {-0x1.000000065cc63p-1, 0x1.5555025388a5ep-2,
@@ -186,21 +146,21 @@ struct EnhancedPerformance {
 
   static F64x2 ln(F64x2 large, F64x2 small) {
     constexpr int below_row = Format<Flt64>::fraction_bits - 8;
-    const F64x2 s = large * large + small * small;
-    const F64x2 f = significand_of(s);
+    const auto [k, f] = reduce_log(large * large + small * small);
     const F64x2 centre = leading_bits<9>(f + 0x1p-9);
-    const auto [log, r] = gather(zLn_EP_Table, (bits_of(centre) - bits_of(1.0)) >> below_row);
+    const auto [log, r] =
+        gather(ln_and_reciprocal_256, (bits_of(centre) - bits_of(1.0)) >> below_row);
     const F64x2 u = (f - centre) * r;
-    return horner(u, series) * u + (log + exponent_of(s) * ln2);
+    return horner(u, series) * u + (log + k * ln2_f64);
   }
 
   static F64x2 divide(F64x2 numerator, F64x2 denominator) {
-    const F64x2 r = short_reciprocal(denominator);
+    const F64x2 r = rough_reciprocal(denominator);
     const F64x2 e = denominator * r - 1;
     return numerator * (r + ((e - 1) * e) * r);
   }
 
-  static Angle<F64x2> reduce(F64x2 x, F64x2 y) { return by_octants(x, y, divide); }
+  static Angle<F64x2> reduce(F64x2 x, F64x2 y) { return by_octants(y > x, y, x, divide); }
 };
 
 }  // namespace

@@ -40,7 +40,7 @@ struct HighAccuracy : Sqrt {
   }
 
   static F64x2 inverse_root(F64x2 v) {
-    const F64x2 r = short_inverse_root(v);
+    const F64x2 r = root_seed<13>(v);
     const F64x2 e = (v * r) * r - 1;
     return r + (horner(e, series) * e) * r;
   }
@@ -57,7 +57,6 @@ struct LowAccuracy : Sqrt {
   static constexpr int block = 8;
   // ((1 - h)^(-1/2) - 1) / h
   static constexpr Flt32 series[] = {0.5F, 0.375F, 0.3125F};
-  static constexpr Flt32 root_half = 0x1.6a09e6p-1F;
   // A part that lies more binades than this below the other adds nothing to |z|.
   static constexpr int negligible = 30;
   static constexpr uint32_t one = Format<Flt32>::one;

@@ -14,12 +14,9 @@ using Wide = HeadTail<F64x2>;
 
 // 1 / sqrt(v), whose head is the estimate.
 Wide inverse_root(Wide v) {
-  // ((1 + h)^(-1/2) - 1) / h
-  static constexpr Flt64 series[] = {-0.5, 0.375, -0.3125, 0.2734375, -0.24609375};
-  const F64x2 r = short_inverse_root(v.head);
+  const F64x2 r = root_seed<13>(v.head);
   const F64x2 h = (v.head * (r * r) - 1) + (r * r) * v.tail;
-  const F64x2 h2 = h * h;
-  return {r, (even_terms(h2, series) * h + odd_terms(h2, series) * h2) * r};
+  return {r, in_two_chains_from_z(h, inverse_root_series<Flt64>) * r};
 }
 
 // sqrt(v), given its inverse.

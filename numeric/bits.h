@@ -151,6 +151,17 @@ inline I32x4 high_words(F32x4 x) { return as<I32x4>(x); }
 inline I32x4 high_words(F64x2 x) { return shuffle<1, 1, 3, 3>(as<I32x4>(x)); }
 inline I32x4 low_words(F64x2 x) { return shuffle<0, 0, 2, 2>(as<I32x4>(x)); }
 
+// One word of each of four 64-bit lanes.
+template <Vector V>
+U32x4 low_words(V a, V b) {
+  return shuffle<0, 2, 4, 6>(as<U32x4>(a), as<U32x4>(b));
+}
+
+template <Vector V>
+U32x4 high_words(V a, V b) {
+  return shuffle<1, 3, 5, 7>(as<U32x4>(a), as<U32x4>(b));
+}
+
 // first <= word < end as unsigned numbers, by one signed comparison: the range is slid down to
 // begin at the least signed word.
 inline Mask in_range(I32x4 words, uint32_t first, uint32_t end) {

@@ -47,4 +47,21 @@ constexpr V odd_terms(V x2, const List& c) {
   return horner_slice<1, length_of<List> / 2, 2>(x2, c);
 }
 
+// c0 + c1 z + c2 z^2 + ..., from those two halves.
+template <class V, Coefficients List>
+constexpr V in_two_chains(V z, const List& c) {
+  return even_terms(z * z, c) + odd_terms(z * z, c) * z;
+}
+
+// c0 z + c1 z^2 + c2 z^3 + ..., perhaps with a z^2 that the caller has more exactly.
+template <class V, Coefficients List>
+constexpr V in_two_chains_from_z(V z, V z2, const List& c) {
+  return even_terms(z2, c) * z + odd_terms(z2, c) * z2;
+}
+
+template <class V, Coefficients List>
+constexpr V in_two_chains_from_z(V z, const List& c) {
+  return in_two_chains_from_z(z, z * z, c);
+}
+
 }  // namespace zelvm

@@ -66,7 +66,7 @@ struct LowAccuracy {
     const Mask near_one = x < series_below;
     if (!any(near_one)) return y;
     const F64x2 t = x - 1;
-    return select(near_one, (even_terms(t * t, series) + t * odd_terms(t * t, series)) * root, y);
+    return select(near_one, in_two_chains(t, series) * root, y);
   }
 
   static Outcome<Flt64> special(Flt64 x) {

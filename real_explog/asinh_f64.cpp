@@ -38,10 +38,7 @@ struct Logarithm {
                                      -0x1.fffffff201e13p-3, 0x1.9999998867a53p-3,
                                      -0x1.555c54dd57d75p-3, 0x1.24998090dc555p-3};
 
-  static F64x2 higher_terms(F64x2 r) {
-    const F64x2 r2 = r * r;
-    return r2 * (even_terms(r2, series) + r * odd_terms(r2, series));
-  }
+  static F64x2 higher_terms(F64x2 r) { return (r * r) * in_two_chains(r, series); }
 
   // The sum is at least 1.7.
   static Mask near_one(F64x2) { return ~all_lanes; }

@@ -1,8 +1,7 @@
-// e^x = 2^m * 2^(j/128) * e^r, by the reduction of exp_reduction.h, with a quadratic for e^r.
+// e^x = 2^m * 2^(j/128) * e^r, by the reduction of numeric/exp_step.h, with a quadratic for e^r.
 // Enhanced performance has no table: e^x = 2^m * e^r with a cubic. Subnormal results are computed
 // in double precision and rounded once.
 #include "frame/loops.h"
-#include "numeric/tables/exp2_head_ratio_128_f32.h"
 #include "real_explog/exp_reduction.h"
 #include "real_explog/tables/exp2_fraction_128_f32.h"
 
@@ -40,11 +39,10 @@ Flt32 subnormal_exp(Flt32 x) {
 template <F32x4 times(F32x4 scale, const ExpReduction<F32x4>&)>
 struct Tabled : Exp {
   static constexpr Guard guard = Guard::MaskAll | Guard::RoundToNearest;
-  static constexpr ExpStep<Flt32> step = {7, 0x1.715476p7F, 0x1.63p-8F, -0x1.bd0106p-20F};
 
   static Mask in_fast_range(F32x4 x) { return abs(x) < normal_bound; }
 
-  static ExpReduction<F32x4> prepare(F32x4 x) { return reduce_exp(x, step); }
+  static ExpReduction<F32x4> prepare(F32x4 x) { return reduce_exp(x, ln2_by_128_f32); }
   static F32x4 fast(const ExpReduction<F32x4>& x) { return times(power_of_two<F32x4>(x.m), x); }
 
   static Outcome<Flt32> special(Flt32 x) {
@@ -61,11 +59,8 @@ struct Tabled : Exp {
   }
 };
 
-// 2^(j/128) = head (1 + ratio), and the ratio joins the small terms of e^r.
 F32x4 with_corrected_table(F32x4 scale, const ExpReduction<F32x4>& x) {
-  const auto [head, ratio] = gather(exp2_head_ratio_128_f32, x.j);
-  const F32x4 small = (x.r * x.r) * 0.5F + (ratio + x.r);
-  return (small * head + head) * scale;
+  return exp_significand(x) * scale;
 }
 
 F32x4 with_merged_table(F32x4 scale, const ExpReduction<F32x4>& x) {
@@ -80,7 +75,6 @@ struct EnhancedPerformance : Exp {
   static constexpr Guard guard = Guard::MaskSimd | Guard::RoundToNearest;
 
   static constexpr Flt32 fast_bound = 87.25F;
-  static constexpr ExpStep<Flt32> step = {0, 0x1.715476p0F, 0x1.62e43p-1F};
   static constexpr Flt32 series[] = {1, 0x1.0002f4p0F, 0x1.01ecaep-1F, 0x1.55551ap-3F};
 
   // Beyond this magnitude the result is zero or infinite in every rounding mode.
@@ -93,7 +87,7 @@ struct EnhancedPerformance : Exp {
   static Mask in_fast_range(F32x4 x) { return abs(x) < fast_bound; }
 
   static F32x4 fast(F32x4 x) {
-    const auto [r, j, m] = reduce_exp(x, step);
+    const auto [r, j, m] = reduce_exp(x, whole_ln2_f32);
     return horner(r, series) * power_of_two<F32x4>(m);
   }
 

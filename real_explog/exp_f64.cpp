@@ -1,6 +1,6 @@
-// e^x = 2^m * 2^(j/2^k) * e^r, by the reduction of exp_reduction.h. High accuracy has 64 table rows
-// of head and tail. The other classes have 128 rows of one number, whose fraction field is merged
-// with the exponent field of 2^m.
+// e^x = 2^m * 2^(j/2^k) * e^r, by the reduction of numeric/exp_step.h. High accuracy has 64 table
+// rows of head and tail. The other classes have 128 rows of one number, whose fraction field is
+// merged with the exponent field of 2^m.
 #include "frame/loops.h"
 #include "real_explog/exp_reduction.h"
 #include "real_explog/tables/exp2_fraction_128.h"
@@ -88,7 +88,7 @@ struct LowAccuracy : MergedScale<quartic> {
 };
 
 struct EnhancedPerformance : MergedScale<quadratic> {
-  static constexpr ExpStep<Flt64> step = {7, ln2_by_128.inverse, 0x1.62e42fefa39efp-8};
+  static constexpr auto step = rounded_ln2_by_128;
 };
 
 }  // namespace

@@ -4,9 +4,9 @@
 
 #include "numeric/roots.h"
 #include "numeric/x87.h"
-#include "real_explog/log_reduction.h"
 #include "real_explog/tables/cubic_log_table_256.h"
 #include "real_explog/tables/ext_log_table_256.h"
+#include "real_explog/three_part_log.h"
 
 namespace zelvm {
 

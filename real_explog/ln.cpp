@@ -1,9 +1,9 @@
 // ln x = k ln2 + ln m for x = 2^k m, by the schemes of log_schemes.h.
+#include "numeric/tables/ln_three_part_64_f32.h"
 #include "real_explog/log_schemes.h"
 #include "real_explog/tables/ln_row_centre_256.h"
 #include "real_explog/tables/ln_row_centre_64_f32.h"
 #include "real_explog/tables/ln_three_part_512.h"
-#include "real_explog/tables/ln_three_part_64_f32.h"
 
 namespace zelvm {
 namespace {
@@ -47,8 +47,7 @@ struct SingleEnhancedPerformance : Ln<Flt32> {
   static constexpr int block = 8;
 
   static constexpr Flt32 log_2 = ln2_f32;
-  static constexpr Flt32 series[] = {0x1.fffb06p-1F, -0x1.ff59fp-2F, 0x1.589e54p-2F,
-                                     -0x1.172256p-2F, 0x1.6c478p-3F};
+  static constexpr auto& series = short_ln_series_f32;
 };
 
 struct DoubleHighAccuracy : Ln<Flt64> {

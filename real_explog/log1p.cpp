@@ -2,9 +2,10 @@
 // near 1 / (1 + x): the rounded sum 1 + x only picks the row. Near zero, where those terms would
 // cancel, series take over. Single-precision elements are computed in double precision.
 #include "frame/loops.h"
-#include "real_explog/log_reduction.h"
-#include "real_explog/tables/libm_log_table_256.h"
-#include "real_explog/tables/libm_rcp_table_256.h"
+#include "numeric/gather.h"
+#include "numeric/log_step.h"
+#include "numeric/tables/libm_log_table_256.h"
+#include "numeric/tables/libm_rcp_table_256.h"
 
 namespace zelvm {
 namespace {
@@ -16,10 +17,6 @@ constexpr Flt64 long_series_from = 0x1p-6;
 constexpr Flt64 table_from = 0x1.24p-4;
 constexpr Flt64 huge_from = 0x1p55;
 
-constexpr HeadTail<Flt64> ln2 = {0x1.62e42feep-1, 0x1.a39ef35793c76p-33};
-// (ln(1 + r) - r) / r^2 within a row.
-constexpr Flt64 row_series[] = {-0.5, 0x1.555555554d0dfp-2, -0x1.ffffffffe169dp-3,
-                                0x1.999a24cdb6abcp-3, -0x1.5555f7bd1fcd4p-3};
 constexpr Flt64 shifter = 0x1p32;
 
 // r for w = 1 + x. Its head is a multiple of 2^-20.
@@ -43,10 +40,10 @@ template <bool shallow>
 F64x2 by_table(F64x2 w, HeadTail<F64x2> r) {
   const auto [head, tail] = gather(libm_log_table_256, row_below<8>(w));
   const F64x2 k = reduce_log(w).k, whole = r.head + r.tail, r2 = whole * whole;
-  const F64x2 even = even_terms(r2, row_series), odd = odd_terms(r2, row_series) * whole;
-  const F64x2 small = shallow ? (r.tail + (even * r2 + odd * r2)) + (tail + k * ln2.tail)
-                              : (((even + odd) * r2 + r.tail) + k * ln2.tail) + tail;
-  return (r.head + (k * ln2.head + head)) + small;
+  const F64x2 even = even_terms(r2, ln_row_series), odd = odd_terms(r2, ln_row_series) * whole;
+  const F64x2 small = shallow ? (r.tail + (even * r2 + odd * r2)) + (tail + k * short_ln2.tail)
+                              : (((even + odd) * r2 + r.tail) + k * short_ln2.tail) + tail;
+  return (r.head + (k * short_ln2.head + head)) + small;
 }
 
 // x rounded to about 21 bits.
@@ -63,7 +60,7 @@ F64x2 long_series(F64x2 x) {
   const F64x2 x_head = rounded_short(x), x_tail = x - x_head, x2 = x * x;
 
   const F64x2 b_large = third_head * x_head - 0.5;
-  const F64x2 b_small = third_head * x_tail + (x2 * odd_terms(x2, rest) + x * even_terms(x2, rest));
+  const F64x2 b_small = third_head * x_tail + in_two_chains_from_z(x, rest);
   const F64x2 b_head = rounded_short(b_large + b_small), b_tail = (b_small - b_head) + b_large;
 
   const F64x2 square_large = x_head * x_head, square_small = (x + x_head) * x_tail;
@@ -81,15 +78,14 @@ F64x2 middle_series(F64x2 x) {
   const auto [x_head, x_tail] = split_by_cutting<21>(x);
   const auto [square_head, square_rest] = split_by_cutting<21>(x_head * x_head);
   const F64x2 square_tail = (x + x_head) * x_tail + square_rest, x2 = x * x;
-  const F64x2 higher = x2 * (x * even_terms(x2, rest) + x2 * odd_terms(x2, rest));
+  const F64x2 higher = x2 * in_two_chains_from_z(x, rest);
   return (x_head - 0.5 * square_head) + ((x_tail + higher) - 0.5 * square_tail);
 }
 
 F64x2 short_series(F64x2 x) {
   static constexpr Flt64 rest[] = {-0.5, 0x1.5555555555555p-2, -0x1.0000003555556p-2,
                                    0x1.99999a199b4b4p-3};
-  const F64x2 x2 = x * x;
-  return x + (odd_terms(x2, rest) * x2 + even_terms(x2, rest) * x) * x;
+  return x + in_two_chains_from_z(x, rest) * x;
 }
 
 // y, with the lanes that the table does not serve replaced. A method runs only if a lane needs it.

@@ -4,7 +4,7 @@
 
 #include "frame/loops.h"
 #include "numeric/x87.h"
-#include "real_explog/log_reduction.h"
+#include "real_explog/three_part_log.h"
 
 namespace zelvm {
 

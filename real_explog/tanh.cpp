@@ -4,6 +4,7 @@
 #include "frame/loops.h"
 #include "numeric/exact.h"
 #include "numeric/gather.h"
+#include "numeric/pieces.h"
 #include "numeric/polynomial.h"
 #include "real_explog/tables/tanh_centred_31.h"
 #include "real_explog/tables/tanh_centred_head_tail_31.h"
@@ -14,29 +15,17 @@
 namespace zelvm {
 namespace {
 
-// 2^part_bits intervals to a binade from `first` up to `last`. Row 0 serves everything below them,
-// and the final row everything beyond, a NaN included.
-template <Scalar T>
-struct Intervals {
-  int part_bits;
-  T first, last;
+constexpr Pieces<Flt32> quarters_to_10 = {2, 0x1.cp-4F, 10};
+constexpr Pieces<Flt32> sixteenths_to_10 = {4, 0x1.fp-6F, 10};
+constexpr Pieces<Flt64> quarters_to_20 = {2, 0x1.cp-4, 20};
 
-  auto rows(Lanes<T> a) const {
-    const int shift = Format<T>::fraction_bits - part_bits;
-    const auto below_first = bits_of(first) - (BitsOf<T>{1} << shift);
-    const Lanes<T> clamped = max(min(a, broadcast(last)), broadcast(from_bits(below_first)));
-    return rows_of<lane_count<Lanes<T>>>((bits_of(clamped) - below_first) >> shift);
-  }
+// |x|, kept finite for the zero coefficients of the last row. A NaN stays.
+template <Vector V>
+V capped(V x, const Pieces<RealOf<V>>& pieces) {
+  return min(broadcast(pieces.last), abs(x));
+}
 
-  // Keeps an infinity from the zero coefficients of the final row. A NaN stays.
-  Lanes<T> capped(Lanes<T> a) const { return min(broadcast(last), a); }
-};
-
-constexpr Intervals<Flt32> quarters_to_10 = {2, 0x1p-3F, 10};
-constexpr Intervals<Flt32> sixteenths_to_10 = {4, 0x1p-5F, 10};
-constexpr Intervals<Flt64> quarters_to_20 = {2, 0x1p-3, 20};
-
-template <const auto& table, const Intervals<Flt32>& intervals>
+template <const auto& table, const Pieces<Flt32>& pieces>
 struct Single {
   static constexpr Guard guard = Guard::MaskSimd;
   static constexpr int block = 4;
@@ -46,10 +35,10 @@ struct Single {
     Rows<4> rows;
   };
 
-  static Prepared prepare(F32x4 x) { return {x, intervals.rows(abs(x))}; }
+  static Prepared prepare(F32x4 x) { return {x, piece_of(abs(x), pieces)}; }
 
   static F32x4 fast(const Prepared& p) {
-    const auto a = widen(intervals.capped(abs(p.x)));
+    const auto a = widen(capped(p.x, pieces));
     const auto half = [&](int h) { return horner(a[h], gather(table, halves(p.rows)[h])); };
     return or_sign(narrow(half(0), half(1)), sign_of(p.x));
   }
@@ -70,9 +59,9 @@ struct Double : Scheme {
   // The first stage takes Horner's rule down to column `upper_from`. To the second, its result is
   // the highest coefficient.
   static Prepared prepare(F64x2 x) {
-    const Rows<2> rows = quarters_to_20.rows(abs(x));
+    const Rows<2> rows = piece_of(abs(x), quarters_to_20);
     auto row = gather(Scheme::table, rows);
-    const F64x2 t = quarters_to_20.capped(abs(x)) - row.back();
+    const F64x2 t = capped(x, quarters_to_20) - row.back();
     constexpr int count = length_of<decltype(row)> - 1 - Scheme::upper_from;
     return {sign_of(x), t, horner_slice<Scheme::upper_from, count>(t, row), rows};
   }

@@ -55,7 +55,8 @@ T pow2o3_cout_rare(T x) {
   const auto [j, offset] = interval_of(u);
   const auto [reciprocal, head, tail] = table[32 * k[0] + j[0]];
   const T t = offset[0] * (single ? T{cut_reciprocals_f32[j[0]]} : reciprocal);
-  const T rise = t * horner_slice < 0, single ? 4 : 8 > (t, binomial<T>);
+  constexpr int terms = single ? 4 : 8;
+  const T rise = t * horner_slice<0, terms>(t, binomial<T>);
   return (head + (tail + rise * head)) * thirds_scale<2>(q - lift, u)[0];
 }
 

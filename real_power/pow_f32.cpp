@@ -8,16 +8,14 @@
 #include "numeric/exp_step.h"
 #include "numeric/gather.h"
 #include "numeric/polynomial.h"
-#include "numeric/tables/exp2_head_ratio_128_f32.h"
+#include "numeric/tables/ln_and_reciprocal_256.h"
 #include "real_power/pow_rules.h"
 #include "real_power/tables/pow_exp2_128.h"
-#include "real_power/tables/pow_ln_256.h"
 
 namespace zelvm {
 namespace {
 
-constexpr Flt64 ln2 = 0x1.62e42fefa39efp-1;
-constexpr ExpStep<Flt64> step = {7, 0x1.71547652b82fep7, ln2 / 128};
+constexpr auto step = rounded_ln2_by_128;
 
 // ln x = ln_1_s + k_ln2 + ln_c
 struct LogTerms {
@@ -28,10 +26,11 @@ LogTerms log_terms(F64x2 x) {
   // (ln(1 + s) - s)/s^2
   static constexpr Flt64 series[] = {-0x1.fffffffffcaaep-2, 0x1.55555555512c8p-2, -0.25};
   const U64x2 j = nearest_row<8>(x);
-  const auto [ln_c, reciprocal] = gather(pow_ln_256, j);
+  const auto [ln_c, reciprocal] = gather(ln_and_reciprocal_256, j);
   const F64x2 c = from_bits((j << (52 - 8)) + bits_of(1.0));
-  const F64x2 s = (significand_of(x) - c) * reciprocal;
-  return {(horner(s, series) * s) * s + s, carried_exponent(x) * ln2, ln_c};
+  const auto [k, m] = reduce_log(x);
+  const F64x2 s = (m - c) * reciprocal;
+  return {(horner(s, series) * s) * s + s, k * ln2_f64, ln_c};
 }
 
 // (x / e^lift)^y in double precision, for a positive finite x and a finite y.
@@ -53,12 +52,6 @@ Flt32 magnitude(Flt32 x, Flt32 y) {
                                             : wide_power(wide_x, wide_y, 0)[0]);
 }
 
-// The low (0) or the high (1) words of four 64-bit lanes.
-template <int which, Vector V>
-U32x4 words(V a, V b) {
-  return shuffle<which, which + 2, which + 4, which + 6>(as<U32x4>(a), as<U32x4>(b));
-}
-
 struct Pow {
   // Just below x = 1, directed rounding would cost `wide_power` a last place of ln2, times y.
   static constexpr Guard guard = Guard::MaskAllExt53 | Guard::RoundToNearest;
@@ -76,16 +69,15 @@ struct Pow {
       const auto [ln_1_s, k_ln2, ln_c] = log_terms(widen(x)[half]);
       return widen(y)[half] * (ln_1_s + (k_ln2 + ln_c));
     });
-    return {z, as<I32x4>(words<1>(abs(z[0]), abs(z[1]))) < as<int32_t>(high_word(normal_bound))};
+    return {z, as<I32x4>(high_words(abs(z[0]), abs(z[1]))) < as<int32_t>(high_word(normal_bound))};
   }
 
   static F32x4 fast(const std::array<F64x2, 2>& z) {
     const auto low = reduce_exp(z[0], step);
     const auto high = reduce_exp(z[1], step);
-    const F32x4 r = narrow(low.r, high.r);
-    const auto [head, ratio] = gather(exp2_head_ratio_128_f32, words<0>(low.j, high.j));
-    const F32x4 small = (r * r) * 0.5F + (ratio + r);
-    return (small * head + head) * power_of_two<F32x4>(words<0>(low.m, high.m));
+    const ExpReduction<F32x4> reduced = {narrow(low.r, high.r), low_words(low.j, high.j),
+                                         low_words(low.m, high.m)};
+    return exp_significand(reduced) * power_of_two<F32x4>(reduced.m);
   }
 
   static Gated<F32x4> fallback(F32x4 x, F32x4 y) {

@@ -1,10 +1,11 @@
-// What x^y does in both precisions: the special operands, negative bases, the nearest row of a
-// logarithm table, and the exponents that need only multiplications.
+// What x^y does in both precisions: the special operands, negative bases, and the exponents that
+// need only multiplications.
 #pragma once
 
 #include "frame/guard.h"
 #include "frame/outcome.h"
 #include "numeric/bits.h"
+#include "numeric/log_step.h"
 
 namespace zelvm {
 
@@ -46,20 +47,6 @@ Outcome<T> pow_scalar(T x, T y, T magnitude(T x, T y)) {
   }
   if (x < 0 && !any(integer)) return {default_nan<T>, VmWarnDomain};
   return {or_sign(magnitude(abs(x), y), sign)};
-}
-
-// The j for which 1 + j/2^index_bits is nearest to the significand of x. Halves go up, whatever the
-// rounding mode.
-template <int index_bits>
-U64x2 nearest_row(F64x2 x) {
-  constexpr int below = Format<Flt64>::fraction_bits - index_bits;
-  return ((bits_of(x) & Format<Flt64>::fraction_mask) + (uint64_t{1} << (below - 1))) >> below;
-}
-
-// The exponent of a positive normal x, plus one where its significand reaches `carry_from`.
-inline F64x2 carried_exponent(F64x2 x, Flt64 carry_from = 2) {
-  const U64x2 from_origin = bits_of(x) - bits_of(carry_from / 2);
-  return to_f64x2(shuffle<1, 3, 1, 3>(as<I32x4>(from_origin)) >> 20);
 }
 
 // x^2, x^3 and x^4.

@@ -44,7 +44,7 @@ Log2Terms log2_terms(F64x2 x, int lift) {
   constexpr unsigned rows = std::size(table) - 1;
   // The upper rows hold log2(L/rcp) - 1, so that nothing cancels for an x just below 1.
   constexpr Flt64 upper_rows_from = 1.5 - 0.5 / rows;
-  const F64x2 k = carried_exponent(x, upper_rows_from) - static_cast<Flt64>(lift);
+  const F64x2 k = reduce_log(x, upper_rows_from / 2).k - static_cast<Flt64>(lift);
   const auto [rcp, log_head, log_tail] = gather(table, nearest_row<std::countr_zero(rows)>(x));
 
   const F64x2 m = significand_of(x);

@@ -13,11 +13,6 @@ inline Mask has_normal_reciprocal(F32x4 x) {
   return in_range(high_words(abs(x)), high_word(0x1p-126F), high_word(0x1p126F));
 }
 
-inline F32x4 refined_reciprocal(F32x4 x) {
-  const F32x4 r = reciprocal_estimate(x);
-  return r * (2 - x * r);
-}
-
 // The x87 unit divides subnormals whatever the caller's flush-to-zero setting.
 template <Scalar T>
 T x87_quotient(T a, T b) {

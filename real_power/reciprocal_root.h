@@ -12,26 +12,6 @@
 
 namespace zelvm {
 
-// The estimate of 1/sqrt(x) for a positive normal x, cut to `kept` bits.
-template <int kept>
-F32x4 root_seed(F32x4 x) {
-  return leading_bits<kept>(reciprocal_root_estimate(x));
-}
-
-// x = f 4^k with f in [1/2, 2), and f is estimated in single precision. A zero gets a finite seed.
-template <int kept>
-F64x2 root_seed(F64x2 x) {
-  constexpr int extra_bits = Format<Flt64>::fraction_bits - Format<Flt32>::fraction_bits;
-  constexpr uint32_t parity_and_fraction = 0x00FFFFFF;
-  const U64x2 f = ((bits_of(x) >> extra_bits) & parity_and_fraction) | bits_of(0.5F);
-  const U64x2 estimate = as<U64x2>(reciprocal_root_estimate(as<F32x4>(f))) << extra_bits;
-
-  // Half the exponent field, rounded down, is k + 511.
-  constexpr uint64_t rebias = uint64_t{Format<Flt64>::bias - Format<Flt32>::bias + 511} << 52;
-  const U64x2 half_field = (bits_of(x) >> 1) & (uint64_t{0x3FF} << 52);
-  return leading_bits<kept>(from_bits(estimate + rebias - half_field));
-}
-
 // The bits of the seed and of the head of x, and the terms of q that give full precision with them.
 template <class V>
 struct RootLengths {
@@ -68,12 +48,6 @@ struct ReciprocalRoot {
 };
 
 template <int terms, class V>
-V root_correction(V e) {
-  static constexpr RealOf<V> binomial[] = {-1.0 / 2, 3.0 / 8, -5.0 / 16, 35.0 / 128, -63.0 / 256};
-  return e * horner_slice<0, terms>(e, binomial);
-}
-
-template <int terms, class V>
 ReciprocalRoot<V> refine(V r, V x) {
   return {r, root_correction<terms>(x * (r * r) - 1)};
 }
@@ -89,9 +63,6 @@ template <class V>
 HeadTail<V> split_for_root(V x) {
   return split_by_cutting<RootLengths<V>::head>(x);
 }
-
-// v (3 - x r^2)/2 is a Newton step: for 1/sqrt(x) where v = r, and for sqrt(x) where v = x r.
-inline F32x4 newton_step(F32x4 v, F32x4 x, F32x4 r) { return ((x * r) * r - 3) * (v * -0.5F); }
 
 // The square roots of a zero or a positive normal x, from the most accurate down.
 

@@ -41,17 +41,14 @@ Wide polynomial(Flt64 a, const Flt64 (&row)[23]) {
 
 // e^(-a^2/2) = 2^m * 2^(j/64) * e^r, with a short head.
 Scaled gaussian(Flt64 a) {
-  static constexpr ExpStep<Flt64> step = {6, 0x1.71547652b82fep6, 0x1.62e42fefap-7,
-                                          0x1.cf79abc9e3b3ap-46};
-  static constexpr Flt64 series[] = {0.5, 0x1.55555555548f8p-3, 0x1.5555555558fccp-5,
-                                     0x1.111123aaf20d3p-7, 0x1.6c16a1c2a3ffdp-10};
+  constexpr auto step = fine_ln2_by_64;
   const auto [head, tail] = split_by_rounding<27>(a);
   const Wide exponent = {(head * head) * -0.5, (tail * tail + tail * head + tail * head) * -0.5};
   const auto [n, bits] = round_by_shifter(exponent.head * step.inverse);
   const Wide partial = exact_sum(exponent.head - n * step.head, -n * step.tail);
   const auto [r, r_error] = exact_sum(exponent.tail, partial.head);
 
-  Wide expm1_r = with_short_head<26>(ordered_sum(r, (horner(r, series) * r) * r));
+  Wide expm1_r = with_short_head<26>(ordered_sum(r, (horner(r, fine_exp_series_64) * r) * r));
   expm1_r.tail += r_error + partial.tail;
 
   const auto& row = gaussian_exp2_split_64[bits % 64];

@@ -24,12 +24,11 @@ struct Tabled : Common {
   static constexpr bool quiets_nan = true;
 
   static constexpr Flt32 two_from = -0x1.ea8f94p1F;
-  static constexpr ExpStep<Flt64> step = {7, 0x1.71547652b82fep7, 0x1.62e42fefa39efp-8};
   static constexpr Flt64 exp_series[] = {1, 1, 0.5, 0x1.5555555555555p-3, 0x1.5555555555555p-5};
 
   // e^(-x^2) with the sign of x.
   static F64x2 gaussian(F64x2 x) {
-    const auto [r, j, m] = reduce_exp(-x * x, step);
+    const auto [r, j, m] = reduce_exp(-x * x, rounded_ln2_by_128);
     const F64x2 scale = or_sign(power_of_two<F64x2>(m), sign_of(x));
     return (horner(r, exp_series) * scale) * gather(gaussian_exp2_128, j);
   }
@@ -73,7 +72,6 @@ struct EnhancedPerformance : Common {
 
   // Below this magnitude erfc rounds to 1, which the polynomial misses.
   static constexpr Flt32 tiny_bound = 0x1p-27F;
-  static constexpr ExpStep<Flt32> step = {0, 0x1.715476p0F, 0x1.62e43p-1F};
   static constexpr Flt32 exp_series[] = {1, 1, 0.5F, 0x1.555556p-3F, 0x1.555556p-5F};
   static constexpr Flt32 erfcx_origin = 5;
   static constexpr Flt32 erfcx_series[] = {
@@ -84,10 +82,10 @@ struct EnhancedPerformance : Common {
   static F32x4 fast(F32x4 x) { return select(abs(x) < tiny_bound, broadcast(1.0F), far(x)); }
 
   static F32x4 far(F32x4 x) {
-    const auto [r, j, m] = reduce_exp(-(x * x), step);
+    const auto [r, j, m] = reduce_exp(-(x * x), whole_ln2_f32);
     const F32x4 gaussian = horner(r, exp_series) * signed_scale<20>(m, x);
     const F32x4 t = abs(x) - erfcx_origin;
-    const F32x4 erfcx = odd_terms(t * t, erfcx_series) * t + even_terms(t * t, erfcx_series);
+    const F32x4 erfcx = in_two_chains(t, erfcx_series);
     return erfcx * gaussian + two_where_negative(x);
   }
 };

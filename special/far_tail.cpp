@@ -5,6 +5,9 @@
 //
 // Heads have about 17 bits throughout, so that a product of three is exact.
 #include "special/far_tail.h"
+#include "numeric/log_step.h"
+#include "numeric/tables/libm_log_table_256.h"
+#include "numeric/tables/libm_rcp_table_256.h"
 
 #include <algorithm>
 
@@ -13,7 +16,6 @@
 #include "numeric/roots.h"
 #include "special/tables/dCdfNormInv_P3N128D12P50DS.h"
 #include "special/tables/dErfcInv_P3N128D12P50DS.h"
-#include "special/tables/far_tail_RT.h"
 
 namespace zelvm {
 namespace {
@@ -23,21 +25,20 @@ using Table = decltype(dErfcInv_P3N128D12P50DS);
 
 // ln y = e ln2 - ln r + ln(1 + v), where the table's r is near the reciprocal of y's significand.
 Wide minus_log(Normalized<Flt64> y) {
-  static constexpr Wide LN2 = {0x1.62e42feep-1, 0x1.a39ef35793c76p-33};
-  // (ln(1 + v) - v) / v^2 for |v| <= 0.00212.
-  static constexpr Flt64 LP04W[] = {-0.5, 0x1.555555554d0dfp-2, -0x1.ffffffffe169dp-3,
-                                    0x1.999a24cdb6abcp-3, -0x1.5555f7bd1fcd4p-3};
-  const auto [r, log_head, log_tail] = far_tail_RT[(bits_of(y.significand) >> 44) % 256];
+  const auto row = row_below<8>(y.significand);
+  const Flt64 r = libm_rcp_table_256[row];
+  const auto [log_head, log_tail] = libm_log_table_256[row];
   const Wide m = split_by_scaling(y.significand);
   const Flt64 v_head = m.head * r - 1;
   const Flt64 v_tail = m.tail * r;
   const Flt64 v = v_head + v_tail;
   const Flt64 v2 = v * v;
-  const Flt64 series = v2 * (horner_slice<0, 2>(v, LP04W) + v2 * horner_slice<2, 3>(v, LP04W));
+  const Flt64 series =
+      v2 * (horner_slice<0, 2>(v, ln_row_series) + v2 * horner_slice<2, 3>(v, ln_row_series));
 
   const Flt64 e = y.exponent;
-  const Wide large = split_by_scaling((log_head + e * LN2.head) + v_head);
-  const Flt64 small = (log_tail + e * LN2.tail) + (v_tail + series);
+  const Wide large = split_by_scaling((log_head + e * short_ln2.head) + v_head);
+  const Flt64 small = (log_tail + e * short_ln2.tail) + (v_tail + series);
   return {-large.head, -(large.tail + small)};
 }
 

@@ -6,6 +6,7 @@
 // A table has a polynomial for each piece of each binade of y, and a last row for y = 1.
 #pragma once
 
+#include "numeric/log_step.h"
 #include "special/pieces.h"
 
 namespace zelvm {
@@ -25,11 +26,7 @@ struct ErfArgument {
 
   V m_less(V head) const { return m - head; }
 
-  V true_offset(V r) const {
-    using F = Format<V>;
-    const V inverse_binade = from_bits(2 * F::one - (bits_of(y) & F::exponent_mask));
-    return r + ((1 - y) - abs(m)) * inverse_binade;
-  }
+  V true_offset(V r) const { return r + ((1 - y) - abs(m)) * inverse_binade(y); }
 };
 
 template <Vector V>

@@ -74,8 +74,6 @@ struct EnhancedPerformanceAsin : Asin {
 };
 
 struct EnhancedPerformanceAcos : Acos {
-  static constexpr Flt32 root_half = 0x1.6a09e6p-1F;
-
   // u is v times its factor.
   static F32x4 fast(F32x4 x) {
     const HalfAngle<F32x4> h = {x, abs(x) >= 0.5F};

@@ -22,15 +22,13 @@ constexpr Flt64 eleven_terms[] = {0x1.5555555556e3cp-3,  0x1.33333330711a8p-4, 0
 
 constexpr Flt64 half_pi_tail = 0x1.1a62633145c07p-54;
 
-// -sqrt t, for a t within the range of single precision. With y near 1/sqrt t and t y^2 = 1 + e,
+// -sqrt t, for a positive normal t. With y near 1/sqrt t and t y^2 = 1 + e,
 // sqrt t = t y (1 + e)^(-1/2). The head of t has exact products with y and y^2.
 HeadTail<F64x2> negated_root(F64x2 t) {
-  static constexpr Flt64 binomial[] = {-0.5, 0.375, -0.3125, 0.2734375, -0.24609375};
-  const F64x2 cut = leading_bits<24>(t);
-  const F64x2 y = -widen(shortened(reciprocal_root_estimate(narrow(cut, cut))))[0];
+  const F64x2 y = -root_seed<13>(t);
   const auto [head, tail] = split_by_cutting<21>(t);
   const F64x2 e = (head * (y * y) - 1) + tail * (y * y);
-  return {head * y, ((horner(e, binomial) * e) * y) * t + tail * y};
+  return {head * y, (root_correction<5>(e) * y) * t + tail * y};
 }
 
 template <Arc arc>

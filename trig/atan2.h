@@ -1,10 +1,10 @@
-// What the kernels of Atan2 and Arg share. Their formulas find r = atan(|y|/|x|), and the angle is
-// r or pi - r by the sign of x, with the sign of y. Zeros, infinities, NaNs and extreme magnitudes
-// are left to the x87 unit.
+// What the kernels of Atan2 and Arg share. Their formulas are those of numeric/angle.h. Zeros,
+// infinities, NaNs and extreme magnitudes are left to the x87 unit.
 #pragma once
 
-#include "numeric/roots.h"
-#include "trig/atan_reduction.h"
+#include "frame/loops.h"
+#include "numeric/angle.h"
+#include "numeric/x87.h"
 
 namespace zelvm {
 
@@ -13,18 +13,12 @@ struct Atan2 {
   static T special(T y, T x) { return static_cast<T>(x87_atan2(y, x)); }
 };
 
-// r = angle + atan t. Of y and x only the signs are still needed.
+// Of y and x only the signs are still needed.
 template <Vector V>
 struct ReducedPoint {
-  HeadTail<V> t, angle;
+  Angle<HeadTail<V>> angle;
   V y, x;
 };
-
-template <Vector V>
-V in_quadrant(V r, V y, V x, RealOf<V> half_turn = pi<V>) {
-  return or_sign(xor_sign(r, sign_of(x)) + only_where(is_negative(x), broadcast(half_turn)),
-                 sign_of(y));
-}
 
 // Whether |y|/|x| is above about 2^-binades. Where the quotient is kept as head and tail, a smaller
 // one has a tail that underflows.

@@ -1,44 +1,16 @@
-// Atan2 and Arg, by the reduction of atan_reduction.h. High accuracy has five centres, and finds t
-// in double length without dividing. Low accuracy folds the plane so that |t| <= 1, and shares one
-// division among eight elements.
+// Atan2 and Arg, by the reduction of numeric/atan_reduction.h. High accuracy has five centres, and
+// finds t in double length without dividing. Low accuracy folds the plane so that |t| <= 1, and
+// shares one division among eight elements.
 #include "trig/atan2.h"
 
 namespace zelvm {
 namespace {
-
-// The single-precision estimate for the significand of d, under the negated exponent of d.
-F64x2 rough_reciprocal(F64x2 d) {
-  using Wide = Format<Flt64>;
-  using Narrow = Format<Flt32>;
-  constexpr int shift = Wide::fraction_bits - Narrow::fraction_bits;
-  constexpr uint64_t biases = uint64_t{2 * Wide::bias - Narrow::bias} << Wide::fraction_bits;
-
-  const U64x2 significand = (bits_of(d) & Wide::fraction_mask) >> shift | Narrow::one;
-  const U64x2 estimate = as<U64x2>(reciprocal_estimate(as<F32x4>(significand))) & UINT32_MAX;
-  return from_bits((estimate << shift) + (biases - (bits_of(d) & Wide::exponent_mask)));
-}
-
-// With d R = 1 + e, 1/d = R (1 - e + e^2 - ...). The products of the heads with R are exact.
-HeadTail<F64x2> quotient(HeadTail<F64x2> n, HeadTail<F64x2> d) {
-  static constexpr Flt64 geometric[] = {-1, 1, -1, 1, -1, 1};
-  const F64x2 rough = rough_reciprocal(d.head);
-  const F64x2 e = (d.head * rough - 1) + d.tail * rough;
-  const F64x2 correction = (horner(e, geometric) * e) * rough;
-  return {rough * n.head, (correction * n.head + correction * n.tail) + rough * n.tail};
-}
 
 struct HighAccuracy : Atan2<Flt64> {
   // The tails of the least operands are subnormal.
   static constexpr Guard guard = Guard::MaskAllExt64 | Guard::GradualUnderflow;
   static constexpr int block = 4;
   static constexpr int run = 16;
-
-  static constexpr Flt64 pi_tail = 0x1.1a64p-53;
-  // (atan t - t) / t^3
-  static constexpr Flt64 series[] = {
-      -0x1.5555555555552p-2, 0x1.9999999998f43p-3, -0x1.2492492441a21p-3, 0x1.c71c719f99f96p-4,
-      -0x1.745d119677a4fp-4, 0x1.3b132b731e73ap-4, -0x1.1108d326c68edp-4, 0x1.e12f1edf7c393p-5,
-      -0x1.a9e755ca13d23p-5, 0x1.6ad5558fe19c9p-5, -0x1.04cd71f92185ep-5, 0x1.be4fbe6733718p-7};
 
   // In this range the denominator's reciprocal is a normal number.
   static Mask is_moderate(F64x2 v) {
@@ -58,16 +30,10 @@ struct HighAccuracy : Atan2<Flt64> {
     const auto tails = centre.reduce(y_tail, x_tail);
     const auto t = quotient(with_short_head<26>(ordered_sum(heads.rise, tails.rise)),
                             with_short_head<26>(ordered_sum(heads.run, tails.run)));
-    return {t, centre.angle, y, x};
+    return {{centre.angle, t}, y, x};
   }
 
-  static F64x2 fast(const ReducedPoint<F64x2>& p) {
-    const F64x2 t = p.t.tail + p.t.head;
-    const F64x2 rest = in_two_chains_from_z(t * t, series) * t;
-    const F64x2 small =
-        (p.t.tail + p.angle.tail) + only_where(is_negative(p.x), broadcast(-pi_tail));
-    return in_quadrant(((small + rest) + p.t.head) + p.angle.head, p.y, p.x);
-  }
+  static F64x2 fast(const ReducedPoint<F64x2>& p) { return angle_of(p.y, p.x, p.angle); }
 };
 
 using Block = std::array<F64x2, 4>;

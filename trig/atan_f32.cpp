@@ -1,7 +1,9 @@
-// atan |x| = atan c + atan t, by the reduction of atan_reduction.h. High accuracy has four centres
-// and divides. The other classes have t = |x| below 1, and beyond it estimate t = -1/|x|.
+// atan |x| = atan c + atan t, by the reduction of numeric/atan_reduction.h. High accuracy has four
+// centres and divides. The other classes have t = |x| below 1, and beyond it estimate t = -1/|x|.
+#include "frame/loops.h"
+#include "numeric/atan_reduction.h"
 #include "numeric/roots.h"
-#include "trig/atan_reduction.h"
+#include "numeric/x87.h"
 
 namespace zelvm {
 namespace {

@@ -1,6 +1,7 @@
-// atan |x| = atan c + atan t, by the reduction of atan_reduction.h with five centres. The formula
-// holds for every argument: an infinity has t = -0, and a NaN passes through.
-#include "trig/atan_reduction.h"
+// atan |x| = atan c + atan t, by the reduction of numeric/atan_reduction.h with five centres. The
+// formula holds for every argument: an infinity has t = -0, and a NaN passes through.
+#include "frame/loops.h"
+#include "numeric/atan_reduction.h"
 
 namespace zelvm {
 namespace {

@@ -7,9 +7,9 @@
 #pragma once
 
 #include "frame/loops.h"
+#include "numeric/pi.h"
+#include "numeric/polynomial.h"
 #include "numeric/roots.h"
-#include "trig/pi.h"
-#include "trig/series.h"
 
 namespace zelvm {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "frame/loops.h"
-#include "trig/quadrant.h"
+#include "numeric/quadrant.h"
 #include "trig/scalar_cores.h"
 
 namespace zelvm {

@@ -55,8 +55,8 @@ struct LowAccuracy : SinCos, SinCosByQuadrant<F32x4, LowAccuracy> {
   static constexpr char report_name[] = "sSinCos_LA";
 
   static constexpr auto& half_pi_parts = half_pi_in_4_f32;
-  static constexpr Flt32 sine[] = {1, -0x1.555546p-3F, 0x1.11073ap-7F, -0x1.9943ep-13F};
-  static constexpr Flt32 cosine[] = {1, -0.5F, 0x1.55554ap-5F, -0x1.6c0c34p-10F, 0x1.99eb9cp-16F};
+  static constexpr auto& sine = sine_series_f32;
+  static constexpr auto& cosine = cosine_series_f32;
 };
 
 struct EnhancedPerformance : SinCos, SinCosByQuadrant<F32x4, EnhancedPerformance> {

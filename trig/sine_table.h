@@ -7,22 +7,13 @@
 #pragma once
 
 #include "numeric/gather.h"
-#include "trig/pi.h"
+#include "numeric/pi.h"
 #include "trig/tables/dSinTab.h"
 
 namespace zelvm {
 
 inline constexpr uint32_t quarter_turn = 16;
 inline constexpr uint32_t whole_turn = 64;
-
-// The first two have exact products with any n below 2^21.
-inline constexpr Flt64 pi_by_32[] = {0x1.921fb544p-4, 0x1.0b4611a6p-38, 0x1.3198a2e037073p-73};
-
-// Taylor's (sin r - r) / r^3 and (cos r - 1) / r^2, in powers of r^2.
-inline constexpr Flt64 sine_taylor[] = {-0x1.5555555555555p-3, 0x1.1111111111111p-7,
-                                        -0x1.a01a01a01a01ap-13, 0x1.71de3a556c734p-19};
-inline constexpr Flt64 cosine_taylor[] = {-0.5, 0x1.5555555555555p-5, -0x1.6c16c16c16c17p-10,
-                                          0x1.a01a01a01a01ap-16};
 
 inline Rows<2> sine_rows(Rows<2> n) { return {n[0] % whole_turn, n[1] % whole_turn}; }
 

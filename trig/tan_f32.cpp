@@ -1,6 +1,7 @@
 // With |x| = r + k pi/2 and |r| <= pi/4, tan r is a ratio p/q of degrees 3 and 4, and tan |x| is
 // p/q for an even k and -q/p for an odd one. High accuracy works in double precision.
 #include "trig/periodic.h"
+#include "trig/tangent.h"
 
 namespace zelvm {
 namespace {

@@ -3,6 +3,7 @@
 // the leading terms and the quotient in extended precision.
 #include "numeric/x87.h"
 #include "trig/periodic.h"
+#include "trig/tangent.h"
 
 namespace zelvm {
 namespace {

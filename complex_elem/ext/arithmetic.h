@@ -14,7 +14,7 @@ namespace zelvm::ext {
 using Split = HeadTail<Flt80>;
 
 inline constexpr Flt80 infinity80 = __builtin_infl();
-inline constexpr Flt80 pi = 0x1.921fb54442d1846ap1L;
+inline constexpr Flt80 pi80 = 0x1.921fb54442d1846ap1L;
 
 inline bool is_nan(Flt80 x) { return __builtin_isnan(x); }
 inline bool is_finite(Flt80 x) { return abs(x) < infinity80; }

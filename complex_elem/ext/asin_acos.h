@@ -39,7 +39,7 @@ inline Split asin_excess(Flt80 v, Flt80 head) {
   if (abs(v) >= 0.25L) return split_series(p, below_half);
   const Flt80 sixth_head = below_half.heads[0];
   return {p.square.head * sixth_head,
-          p.square.tail * sixth_head + series(p.x2(), p.x4(), below_quarter)};
+          p.square.tail * sixth_head + in_two_chains_from_z(p.x2(), p.x4(), below_quarter)};
 }
 
 // An arcsine as the head of its argument, the exact product of the heads, and the rest.
@@ -77,7 +77,7 @@ inline Flt80 own_zels_asinl_scalar(Flt80 x) {
     return f.head * x + (head + (tail + x * f.tail));
   }
   if (y < 1) return negated_if(x < 0, angle_less(right_angle, half_angle(y).times(2)));
-  return y > 1 ? domain_error() : x * (pi / 2);
+  return y > 1 ? domain_error() : x * (pi80 / 2);
 }
 
 inline Flt80 own_zels_acosl_scalar(Flt80 x) {
@@ -87,7 +87,7 @@ inline Flt80 own_zels_acosl_scalar(Flt80 x) {
   }
   if (y < 0x1p-7L) {
     const auto [head, tail] = split_keeping<31>(x);
-    const Flt80 rest = tail + x * series(x * x, asin_ladder.four);
+    const Flt80 rest = tail + x * in_two_chains_from_z(x * x, asin_ladder.four);
     return (right_angle.tail - rest) + (right_angle.head - head);
   }
   if (y < 0.5L) return angle_less(right_angle, arcsine_terms(split_keeping<11>(x)).times(1));
@@ -97,7 +97,7 @@ inline Flt80 own_zels_acosl_scalar(Flt80 x) {
     const Flt80 head = half.first + half.exact;
     return (head + ((half.rest + half.exact) - (head - half.first))) * 2;
   }
-  return y > 1 ? domain_error() : (1 - x) * (pi / 2);
+  return y > 1 ? domain_error() : (1 - x) * (pi80 / 2);
 }
 
 }  // namespace zelvm::ext

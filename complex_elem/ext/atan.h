@@ -17,7 +17,7 @@ inline constexpr Ladder atan_ladder = {
 };
 
 // atan u - u
-inline Flt80 atan_correction(Flt80 u) { return u * series(u * u, atan_ladder.four); }
+inline Flt80 atan_correction(Flt80 u) { return u * in_two_chains_from_z(u * u, atan_ladder.four); }
 
 // The rows of pi/2 and pi.
 inline constexpr int right_angle_row = 256;
@@ -38,10 +38,10 @@ inline Flt80 atan_beyond_row(int row, Split n, Split d) {
 
 // For y >= 2^-7.
 inline Flt80 atan_of_positive(Flt80 y) {
-  if (y >= 0x1p65L) return pi / 2;
+  if (y >= 0x1p65L) return pi80 / 2;
   if (y >= 0x1p11L) {
     const Flt80 w = -1 / y;
-    return pi / 2 + (w + w * ((w * w) * horner(w * w, atan_ladder.two)));
+    return pi80 / 2 + (w + w * ((w * w) * horner(w * w, atan_ladder.two)));
   }
   const auto [head, tail] = split_keeping<15>(y);
   const Flt80 j = nearest_integer(128 * (y < 1 ? y : 1 / y));
@@ -98,7 +98,7 @@ inline Flt80 angle_near_axis(const FoldedPoint& p) {
 
 // The angles of points that are very large or small, near an axis or at infinity.
 [[gnu::noinline]] inline Flt80 angle_of_any(FoldedPoint p) {
-  if (p.small == infinity80) return p.leftward ? 0x1.2d97c7f3321d235p1L : pi / 4;
+  if (p.small == infinity80) return p.leftward ? 0x1.2d97c7f3321d235p1L : pi80 / 4;
   if (p.large < 0x1p-8191L || p.small >= 0x1p8192L) {
     const Flt80 factor = p.large < 1 ? 0x1p8192L : 0x1p-8192L;
     p.small *= factor;
@@ -106,8 +106,8 @@ inline Flt80 angle_near_axis(const FoldedPoint& p) {
   }
   const int gap = fields_of(p.large).exponent() - fields_of(p.small).exponent();
   if (gap > 75 || p.small == 0 || p.large == infinity80) {
-    if (p.steep) return pi / 2;
-    if (p.leftward) return pi;
+    if (p.steep) return pi80 / 2;
+    if (p.leftward) return pi80;
     return p.small == 0 ? 0 : p.small / p.large;
   }
   return gap > 12 ? angle_near_axis(p) : angle_by_table(p);

@@ -52,8 +52,8 @@ inline Flt80 exp_near_zero(Flt80 x) {
                                     0x1.71e05454b977a8f4p-19L};
 
   const Flt80 x2 = x * x;
-  if (abs(x) >= 0x1p-11L) return (1 + x) + x2 * (even_terms(x2, nonic) + x * odd_terms(x2, nonic));
-  if (abs(x) >= 0x1p-18L) return (1 + x) + x * series(x, quintic);
+  if (abs(x) >= 0x1p-11L) return (1 + x) + x2 * in_two_chains(x, nonic);
+  if (abs(x) >= 0x1p-18L) return (1 + x) + x * in_two_chains_from_z(x, quintic);
   if (abs(x) >= 0x1p-26L) return 1 + (x + (horner(x, cubic) * x) * x);
   return 1 + (x + (quadratic * x) * x);
 }

@@ -42,7 +42,7 @@ inline Flt80 sinh_by_series(Flt80 y) {
   const auto [head, tail] = split_at<-15>(y);
   const Split square = even_powers(y, head).square;
   const Flt80 exact = sixth_head * square.head;
-  const Flt80 w = square.tail * sixth_head + series(y * y, rest);
+  const Flt80 w = square.tail * sixth_head + in_two_chains_from_z(y * y, rest);
   return (head + head * exact) + (tail + (y * w + exact * tail));
 }
 
@@ -56,7 +56,7 @@ inline Flt80 cosh_by_series(Flt80 y) {
   const Flt80 quadratic = 0.5L * square.head;
   const Flt80 quartic = square.head * (quartic_head * square.head);
   const Flt80 leading = split_at<-15>(quadratic + quartic).head;
-  const Flt80 z = (y * y) * (quartic_head * square.tail + series(y * y, rest));
+  const Flt80 z = (y * y) * (quartic_head * square.tail + in_two_chains_from_z(y * y, rest));
   return (0.5L + quartic_head * square.head) * square.tail +
          ((z + ((quadratic - leading) + quartic)) + (leading + 1));
 }
@@ -158,7 +158,8 @@ inline Flt80 tanh_by_series(Flt80 y) {
   const Split square = even_powers(y, head).square;
   const Split f = split_at<-15>(square.head * horner(square.head, c.heads));
   const Flt80 slope = horner(square.head + y * y, c.heads);
-  return ((tail + y * ((series(y * y, c.rest) + f.tail) + slope * square.tail)) + head) +
+  return ((tail + y * ((in_two_chains_from_z(y * y, c.rest) + f.tail) + slope * square.tail)) +
+          head) +
          f.head * y;
 }
 

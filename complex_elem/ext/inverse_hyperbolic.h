@@ -103,13 +103,14 @@ inline Flt80 acosh_near_one(Flt80 t) {
   };
   const Split root = corrected_sqrt(2 * t);
   const Flt80 whole = root.head + root.tail;
-  if (t < 0x1p-9L) return root.head + (root.tail + series(t, shortest) * whole);
+  if (t < 0x1p-9L) return root.head + (root.tail + in_two_chains_from_z(t, shortest) * whole);
 
   const auto [head, tail] = split_keeping<11>(t);
   const Split square = even_powers(t, head).square;
   const Flt80 exact = c.heads[0] * head + c.heads[1] * square.head;
   const Flt80 rest =
-      (series(t, square.tail + square.head, c.rest) + square.tail * c.heads[1]) + tail * c.heads[0];
+      (in_two_chains_from_z(t, square.tail + square.head, c.rest) + square.tail * c.heads[1]) +
+      tail * c.heads[0];
   return whole + (exact + ((rest + exact) - exact)) * whole;
 }
 

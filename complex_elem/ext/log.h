@@ -23,9 +23,8 @@ inline Flt80 log_core(Binade binade, Split m, const LogTable& table) {
   const Flt80 head = m.head * c - 1;
   const Flt80 tail = m.tail * c;
   const Flt80 u = head + tail;
-  const Flt80 u2 = u * u;
   const Flt80 linear = (tail + table[i][1]) + (head + table[i][0]);
-  return (u2 * (u * odd_terms(u2, p) + even_terms(u2, p)) + linear) + binade.exponent * ln2_f80;
+  return ((u * u) * in_two_chains(u, p) + linear) + binade.exponent * ln2_f80;
 }
 
 // ln(w.head + w.tail), away from 1.
@@ -56,8 +55,8 @@ inline Flt80 log_near_one(Flt80 t) {
   const auto [head, tail] = split_keeping<11>(t);
   const Split square = even_powers(t, head).square;
   const Flt80 a = -0.5L * head + third_head * square.head;
-  const Flt80 b =
-      -0.5L * tail + (third_head * square.tail + series(t, square.head + square.tail, rest));
+  const Flt80 b = -0.5L * tail + (third_head * square.tail +
+                                  in_two_chains_from_z(t, square.head + square.tail, rest));
   const Flt80 sum = head + head * a;
   return sum + (((((a + b) * tail + b * head) + tail) + head * a) + (head - sum));
 }
@@ -74,7 +73,7 @@ inline Flt80 log1p_near_zero(Flt80 x) {
       0x1.745d1daa7ba836f8p-4L,   -0x1.554fa61d6f1e8654p-4L, 0x1.3b0cab2c5d37f06ap-4L,
       -0x1.2859e38e0d431cd2p-4L,  0x1.151a2f107dd7ff5cp-4L};
   if (abs(x) < 0x1p-14L) {
-    if (abs(x) >= 0x1p-25L) return x + series(x, quintic) * x;
+    if (abs(x) >= 0x1p-25L) return x + in_two_chains_from_z(x, quintic) * x;
     if (abs(x) >= 0x1p-38L) return x + (horner(x, cubic) * x) * x;
     return x + (-0.5L * x) * x;
   }
@@ -104,8 +103,7 @@ inline Flt80 own_zels_logl_scalar(Flt80 x) {
 
   const Flt80 t = x - 1;
   if (t >= 0x1p-15L || t < -0x1p-16L) return log_near_one(t);
-  const Flt80 t2 = t * t;
-  return t + t2 * (odd_terms(t2, shortest) * t + even_terms(t2, shortest));
+  return t + (t * t) * in_two_chains(t, shortest);
 }
 
 inline Flt80 own_zels_log1pl_scalar(Flt80 x) {

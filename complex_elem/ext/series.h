@@ -8,17 +8,6 @@
 
 namespace zelvm::ext {
 
-// c0 t + c1 t^2 + c2 t^3 + ..., in two chains.
-template <Coefficients List>
-Flt80 series(Flt80 t, Flt80 t2, const List& c) {
-  return t * even_terms(t2, c) + t2 * odd_terms(t2, c);
-}
-
-template <Coefficients List>
-Flt80 series(Flt80 t, const List& c) {
-  return series(t, t * t, c);
-}
-
 // A routine that gives one function may order its sums differently from the one that gives a pair.
 enum class Wanted { One, Both };
 
@@ -39,7 +28,7 @@ struct Ladder {
 // x + c0 x^3 + c1 x^5 + ...
 inline Flt80 odd_ladder(Flt80 x, const Ladder& c, const Rungs& rungs) {
   const Flt80 x2 = x * x;
-  if (abs(x) >= rungs.four_from) return x + x * series(x2, c.four);
+  if (abs(x) >= rungs.four_from) return x + x * in_two_chains_from_z(x2, c.four);
   if (abs(x) >= rungs.two_from) return x + x * (x2 * horner(x2, c.two));
   if (abs(x) >= negligible) return x + ((c.one * x) * x) * x;
   return x;
@@ -54,7 +43,7 @@ enum class AddOne { First, Last };
 inline Flt80 even_ladder(Flt80 x, const Ladder& c, AddOne add_one) {
   const Flt80 x2 = x * x;
   if (abs(x) >= c.rungs.four_from) {
-    if (add_one == AddOne::Last) return series(x2, c.four) + 1;
+    if (add_one == AddOne::Last) return in_two_chains_from_z(x2, c.four) + 1;
     const Flt80 x4 = x2 * x2;
     return (1 + x4 * odd_terms(x4, c.four)) + x2 * even_terms(x4, c.four);
   }
@@ -86,7 +75,7 @@ inline EvenPowers even_powers(Flt80 x, Flt80 head) {
 // c0 x^2 + c1 x^4 + ..., with the products of the heads as its head.
 template <int terms>
 Split split_series(const EvenPowers& p, const SplitSeries<terms>& c) {
-  const Flt80 rest = series(p.x2(), p.x4(), c.rest);
+  const Flt80 rest = in_two_chains_from_z(p.x2(), p.x4(), c.rest);
   const Flt80 tail = p.square.tail * c.heads[0] + (p.fourth.tail * c.heads[1] + rest);
   const Flt80 head = p.square.head * c.heads[0] + p.fourth.head * c.heads[1];
   return {head, (tail + head) - head};

@@ -78,8 +78,8 @@ class ReducedAngle {
     const Flt80 d4 = d2 * head2 + d2 * r2;
     const Flt80 exact = c.heads[1] * head4 + c.heads[0] * head2;
     // One series is worked in two chains; two series overlap with each other.
-    const Flt80 rest =
-        wanted == Wanted::Both ? r2 * horner(r2, c.rest) : series(r2, d4 + head4, c.rest);
+    const Flt80 rest = wanted == Wanted::Both ? r2 * horner(r2, c.rest)
+                                              : in_two_chains_from_z(r2, d4 + head4, c.rest);
     const Flt80 inexact = (rest + d4 * c.heads[1]) + d2 * c.heads[0];
     const Flt80 head = split_keeping<10>(exact + inexact).head;
     return {head, (exact - head) + inexact};

@@ -21,7 +21,7 @@ inline Flt80 tan_excess(Flt80 s2) {
   static constexpr Flt80 c[] = {0x1.5555555555555556p-2L, 0x1.1111111111111378p-3L,
                                 0x1.ba1ba1ba1aebd04ep-5L, 0x1.664f488c94b7db0ap-6L,
                                 0x1.226df7f28a070186p-7L, 0x1.d8359bf46ef903eep-9L};
-  return series(s2, c);
+  return in_two_chains_from_z(s2, c);
 }
 
 inline Flt80 tan_near_zero(Split r) {

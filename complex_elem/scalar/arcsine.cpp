@@ -37,7 +37,7 @@ class Ellipse {
   Flt80 arccosine(bool leftward) const {
     const Flt80 angle =
         a < Bcross_acos * A ? own_zels_acosl_scalar(a / A) : own_zels_atan2l_scalar(leg(), a);
-    return leftward ? pi - angle : angle;
+    return leftward ? pi80 - angle : angle;
   }
 
   // ln(A + sqrt(A^2 - 1))

@@ -30,15 +30,6 @@ def krodSinCosHATab():
             yield F64(c - nearest(c, 1)), F64(s), nearest(s - F64(s), 24), nearest(c, 1)
 
 
-@table("complex_elem", F32)
-def cLn_HA_Table():
-    """Row j is (head, tail, r), where r is 1 / (1 + j/64) rounded to a multiple of 2^-8, and
-    -ln r = head + tail with the head rounded down to a multiple of 2^-14."""
-    for j in range(65):
-        r = nearest_multiple(mpfr(64) / (64 + j), -8)
-        yield *F32.head_tail(log(1 / r), floor(log(1 / r) * 2**14) / 2**14), r
-
-
 # For each row of zLn_HA_Table, the number of units 2^-42 by which the head lies above the nearest
 # such multiple. They follow no formula; the tail makes up for them.
 HEAD_OFFSETS = [
@@ -56,18 +47,3 @@ def zLn_HA_Table():
         r = nearest_multiple(mpfr(64) / (64 + j), -11)
         head = nearest_multiple(log(1 / r), -42) + offset * mpfr(2) ** -42
         yield r, *F64.head_tail(log(1 / r), head)
-
-
-@table("complex_elem", F64)
-def zLn_HA_Sectors():
-    """Rows (a, b, head, tail) with atan(b/a) = head + tail, for five rising slopes b/a."""
-    for a, b in (1, 0), (1, 0.5), (1, 1), (1, 1.5), (0, 1):
-        yield a, b, *F64.head_tail(atan2(b, a), F64(atan2(b, a)))
-
-
-@table("complex_elem", F64)
-def zLn_EP_Table():
-    """Row j is (ln f, 1 / f) for f = 1 + j/256."""
-    for j in range(257):
-        f = 1 + mpfr(j) / 256
-        yield F64(log(f)), F64(1 / f)

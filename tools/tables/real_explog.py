@@ -92,13 +92,13 @@ def midpoint_reciprocals():
     return [nearest(1 / (c + mpfr(1) / 512), 11) for c in steps(256)[:-1]]
 
 
-@table("real_explog", F64)
+@table("numeric", F64)
 def libm_rcp_table_256():
     """Entry i is 1 / (1 + (i + 1/2)/256), rounded to 11 bits."""
     return midpoint_reciprocals()
 
 
-@table("real_explog", F64)
+@table("numeric", F64)
 def libm_log_table_256():
     """Row i is -ln(libm_rcp_table_256[i]) as a head, cut to 21 bits, and a tail."""
     return [F64.head_tail(-log(rcp), cut(-log(rcp), 21)) for rcp in midpoint_reciprocals()]
@@ -114,7 +114,7 @@ def ln_three_part_512():
         yield rcp, *F64.head_tail(t, cut(t, 25))
 
 
-@table("real_explog", F32)
+@table("numeric", F32)
 def ln_three_part_64_f32():
     """Row j is (rcp, head, tail), with rcp = 1 / (1 + j/64) rounded to a multiple of 2^-8. Head and
     tail make -ln(rcp); the head is cut to a multiple of 2^-14."""

@@ -75,8 +75,8 @@ def pow_exp2_128():
         yield F64.head_tail(power, F64(power))
 
 
-@table("real_power", F64)
-def pow_ln_256():
+@table("numeric", F64)
+def ln_and_reciprocal_256():
     """Row j is ln c and 1/c, with c = 1 + j/256."""
     for j in range(257):
         c = 1 + mpfr(j) / 256

@@ -320,15 +320,6 @@ inverse_tables("kserfinv_data_la", "sCdfNormInv_LA_Table", LA32)
 inverse_tables("kserfinv_data_ep", "sCdfNormInv_EP_Table", EP32)
 
 
-@table("special", F64)
-def far_tail_RT():
-    """Row i is r, near the reciprocal of the i-th of 256 slices of [1, 2) and a multiple of 2^-11,
-    and -ln r as a 21-bit head and a tail."""
-    for i in range(256):
-        r = rint(mpfr(2**20) / (513 + 2 * i)) / 2048
-        yield r, *F64.head_tail(-log(r), cut(F64(-log(r)), 21))
-
-
 def far_tail_rows(factor):
     # The row is chosen by the head of s alone, so s may lie just outside it.
     margin = mpfr(2) ** -15

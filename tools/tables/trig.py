@@ -74,7 +74,7 @@ def dTanTab():
         yield *F64.head_tail(c[0], heads[0]), *F64.head_tail(c[1], heads[1]), *map(F64, c[2:])
 
 
-@table("trig", F64)
+@table("numeric", F64)
 def atan_centres():
     """A row is a centre c, and atan c as head and tail. The last centre is infinite, and has 1 for
     its c."""

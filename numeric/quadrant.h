@@ -2,7 +2,7 @@
 // function of r each result is, and with what sign.
 #pragma once
 
-#include "trig/pi.h"
+#include "numeric/pi.h"
 
 namespace zelvm {
 
@@ -32,6 +32,11 @@ Pair<V> turned(BitsOf<V> k, V sine, V cosine) {
   return {xor_sign(first, sign_from_bit<1>(k)), xor_sign(second, sign_from_bit<1>(k + 1))};
 }
 
+// sin r / r and cos r in powers of r^2, to single precision.
+inline constexpr Flt32 sine_series_f32[] = {1, -0x1.555546p-3F, 0x1.11073ap-7F, -0x1.9943ep-13F};
+inline constexpr Flt32 cosine_series_f32[] = {1, -0.5F, 0x1.55554ap-5F, -0x1.6c0c34p-10F,
+                                              0x1.99eb9cp-16F};
+
 // SinCos with no table. The Scheme has `half_pi_parts`, and the polynomials in r^2 for
 // sin r / r and cos r on |r| <= pi/4.
 template <Vector V, class Scheme>
@@ -50,31 +55,5 @@ struct SinCosByQuadrant {
     return turned(x.k, horner(x.r * x.r, Scheme::sine) * x.r, horner(x.r * x.r, Scheme::cosine));
   }
 };
-
-// The tangent of x, where |x| = r + k pi/2, from `quotient`, which is tan r for an even k and cot r
-// for an odd one.
-template <Vector V>
-V with_tangent_sign(V quotient, BitsOf<V> k, V x) {
-  return xor_sign(quotient, xor_sign(sign_from_bit<0>(k), sign_of(x)));
-}
-
-// Here r and k are those of |x|.
-template <Vector V>
-struct ReducedTangent {
-  V x, r;
-  BitsOf<V> k;
-
-  // tan x from tan r = p / q.
-  V from_ratio(V p, V q) const {
-    const auto [numerator, denominator] = exchanged_if_odd(k, p, q);
-    return with_tangent_sign(numerator / denominator, k, x);
-  }
-};
-
-template <Vector V, class List>
-ReducedTangent<V> reduce_tangent(V x, const List& half_pi_parts) {
-  const auto [k, bits] = nearest_quadrant(abs(x));
-  return {x, subtract_multiple(abs(x), k, half_pi_parts), bits};
-}
 
 }  // namespace zelvm

@@ -1,4 +1,4 @@
-// Pi, rounded and in parts.
+// Pi, rounded and in parts, and the subtraction of its multiples.
 #pragma once
 
 #include <numbers>
@@ -25,6 +25,14 @@ inline constexpr Flt64 half_pi_in_4[] = {0x1.921fb4p0, 0x1.4442dp-24, 0x1.846988
                                          0x1.8cc51701b839ap-72};
 
 inline constexpr Flt64 inverse_pi_by_32 = 0x1.45f306dc9c883p3;
+// The first two have exact products with any n below 2^21.
+inline constexpr Flt64 pi_by_32[] = {0x1.921fb544p-4, 0x1.0b4611a6p-38, 0x1.3198a2e037073p-73};
+
+// For such short remainders, Taylor's (sin r - r) / r^3 and (cos r - 1) / r^2, in powers of r^2.
+inline constexpr Flt64 sine_taylor[] = {-0x1.5555555555555p-3, 0x1.1111111111111p-7,
+                                        -0x1.a01a01a01a01ap-13, 0x1.71de3a556c734p-19};
+inline constexpr Flt64 cosine_taylor[] = {-0.5, 0x1.5555555555555p-5, -0x1.6c16c16c16c17p-10,
+                                          0x1.a01a01a01a01ap-16};
 
 template <class T, std::size_t N>
 consteval std::array<T, N> doubled(const T (&parts)[N]) {

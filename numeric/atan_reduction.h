@@ -1,15 +1,14 @@
-// The reduction behind Atan, Atan2 and Arg. For x, y >= 0 and a centre c near y/x,
+// The reduction behind every inverse tangent in lanes. For x, y >= 0 and a centre c near y/x,
 //
 //   atan(y/x) = atan c + atan t,   t = (y - c x) / (x + c y).
 //
 // The last centre is infinite: there atan c = pi/2 and t = -x/y.
 #pragma once
 
-#include "frame/loops.h"
-#include "numeric/x87.h"
-#include "trig/pi.h"
-#include "trig/series.h"
-#include "trig/tables/atan_centres.h"
+#include "numeric/pi.h"
+#include "numeric/polynomial.h"
+#include "numeric/roots.h"
+#include "numeric/tables/atan_centres.h"
 
 namespace zelvm {
 

@@ -6,7 +6,7 @@
 namespace zelvm {
 
 // Row j is ln c and 1/c, with c = 1 + j/256.
-alignas(64) inline constexpr Flt64 pow_ln_256[257][2] = {
+alignas(64) inline constexpr Flt64 ln_and_reciprocal_256[257][2] = {
     {0.0, 0x1.0000000000000p0},
     {0x1.ff00aa2b10bc0p-9, 0x1.fe01fe01fe020p-1},
     {0x1.fe02a6b106789p-8, 0x1.fc07f01fc07f0p-1},
