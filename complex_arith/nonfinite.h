@@ -9,7 +9,7 @@
 
 namespace zelvm {
 
-// The parts as arithmetic sees them: NaNs quiet, and subnormals zero if the caller's mode says so.
+// The parts as arithmetic sees them: NaNs quiet.
 inline Cplx64 as_operand(Cplx64 z) { return {z.re * opaque(1.0), z.im * opaque(1.0)}; }
 
 // Of an infinite z: 1 for an infinite part and 0 for any other, with their signs.

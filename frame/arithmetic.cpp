@@ -1,11 +1,14 @@
 // Real Abs, Add, Sub, Mul and Sqr: one IEEE operation for each element.
-#include <functional>
-
 #include "frame/loops.h"
 #include "numeric/bits.h"
 
 namespace zelvm {
 namespace {
+
+constexpr auto sum = [](auto a, auto b) { return sum_in_order(a, b); };
+constexpr auto difference = [](auto a, auto b) { return a - b; };
+constexpr auto product = [](auto a, auto b) { return product_in_order(a, b); };
+constexpr auto square = [](auto x) { return x * x; };
 
 template <class T, class Operation>
 struct Arithmetic {
@@ -13,11 +16,7 @@ struct Arithmetic {
   static constexpr int block = 8 * lane_count<Lanes<T>>;
 
   static Lanes<T> fast(auto... x) { return Operation{}(x...); }
-  static T element(auto... x) { return Operation{}(x...); }
-};
-
-struct Square {
-  auto operator()(auto x) const { return x * x; }
+  static T element(auto... x) { return fast(broadcast(x)...)[0]; }
 };
 
 // Whether the arrays share elements without being the same array.
@@ -30,7 +29,7 @@ bool overlap(const T* src, const T* dst, int count) {
 
 // Overlapping arrays get the results of a plain ascending loop.
 template <class Operation, class T>
-VmStatus ascending(T* dst, int count, const auto*... src) {
+VmStatus ascending(Operation, T* dst, int count, const auto*... src) {
   using K = Arithmetic<T, Operation>;
   if ((overlap(src, dst, count) || ...)) return by_elements<K>(src..., dst, count);
   return by_formula<K>(src..., dst, count);
@@ -58,35 +57,35 @@ VmStatus own_zels_dAbs_Q5HAynn(const Flt64* src, Flt64* dst, int count) {
 }
 
 VmStatus own_zels_sAdd_Q5HAynn(const Flt32* src1, const Flt32* src2, Flt32* dst, int count) {
-  return by_formula<Arithmetic<Flt32, std::plus<>>>(src1, src2, dst, count);
+  return ascending(sum, dst, count, src1, src2);
 }
 
 VmStatus own_zels_dAdd_Q5HAynn(const Flt64* src1, const Flt64* src2, Flt64* dst, int count) {
-  return ascending<std::plus<>>(dst, count, src1, src2);
+  return ascending(sum, dst, count, src1, src2);
 }
 
 VmStatus own_zels_sSub_Q5HAynn(const Flt32* src1, const Flt32* src2, Flt32* dst, int count) {
-  return by_formula<Arithmetic<Flt32, std::minus<>>>(src1, src2, dst, count);
+  return ascending(difference, dst, count, src1, src2);
 }
 
 VmStatus own_zels_dSub_Q5HAynn(const Flt64* src1, const Flt64* src2, Flt64* dst, int count) {
-  return ascending<std::minus<>>(dst, count, src1, src2);
+  return ascending(difference, dst, count, src1, src2);
 }
 
 VmStatus own_zels_sMul_Q5HAynn(const Flt32* src1, const Flt32* src2, Flt32* dst, int count) {
-  return by_formula<Arithmetic<Flt32, std::multiplies<>>>(src1, src2, dst, count);
+  return ascending(product, dst, count, src1, src2);
 }
 
 VmStatus own_zels_dMul_Q5HAynn(const Flt64* src1, const Flt64* src2, Flt64* dst, int count) {
-  return ascending<std::multiplies<>>(dst, count, src1, src2);
+  return ascending(product, dst, count, src1, src2);
 }
 
 VmStatus own_zels_sSqr_Q5HAynn(const Flt32* src, Flt32* dst, int count) {
-  return ascending<Square>(dst, count, src);
+  return ascending(square, dst, count, src);
 }
 
 VmStatus own_zels_dSqr_Q5HAynn(const Flt64* src, Flt64* dst, int count) {
-  return ascending<Square>(dst, count, src);
+  return ascending(square, dst, count, src);
 }
 
 }  // namespace zelvm

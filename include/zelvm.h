@@ -495,7 +495,7 @@ VmStatus zelsConj_64fc_A53(const Cplx64* src, Cplx64* dst, int count);
  *
  * In enhanced performance they are the textbook formulas, and never warn. Their error is relative
  * to the magnitude of the result, and is bounded only while |src1| |src2|, and for Div also
- * |src2|^2, is a normal number. */
+ * |src2|^2, is a normal number. Where several NaNs meet, the result may carry any of them. */
 
 /* src1 * src2 */
 VmStatus zelsMul_32fc_A24(const Cplx32* src1, const Cplx32* src2, Cplx32* dst, int count);

@@ -180,6 +180,27 @@ inline F64x2 min(F64x2 a, F64x2 b) { return _mm_min_pd(a, b); }
 inline F32x4 max(F32x4 a, F32x4 b) { return _mm_max_ps(a, b); }
 inline F64x2 max(F64x2 a, F64x2 b) { return _mm_max_pd(a, b); }
 
+// Of two NaNs the processor returns the first. These keep the compiler from exchanging them.
+template <Vector V>
+V sum_in_order(V a, V b) {
+  if constexpr (std::same_as<V, F32x4>) {
+    asm("addps %1, %0" : "+x"(a) : "x"(b));
+  } else {
+    asm("addpd %1, %0" : "+x"(a) : "x"(b));
+  }
+  return a;
+}
+
+template <Vector V>
+V product_in_order(V a, V b) {
+  if constexpr (std::same_as<V, F32x4>) {
+    asm("mulps %1, %0" : "+x"(a) : "x"(b));
+  } else {
+    asm("mulpd %1, %0" : "+x"(a) : "x"(b));
+  }
+  return a;
+}
+
 // a - b in the even lanes, a + b in the odd ones.
 inline F32x4 subtract_add(F32x4 a, F32x4 b) { return _mm_addsub_ps(a, b); }
 inline F64x2 subtract_add(F64x2 a, F64x2 b) { return _mm_addsub_pd(a, b); }

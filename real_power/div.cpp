@@ -32,6 +32,9 @@ struct Divided : Precision {
 
 template <F32x4 reciprocal(F32x4)>
 struct Estimated : Single {
+  // The estimate's error can take a quotient just below the least normal number.
+  static constexpr Guard guard = Guard::MaskAll | Guard::GradualUnderflow;
+
   static Mask in_fast_range(F32x4 /*a*/, F32x4 b) { return has_normal_reciprocal(b); }
   static F32x4 fast(F32x4 a, F32x4 b) { return reciprocal(b) * a; }
   static Outcome<Flt32> special(Flt32 a, Flt32 b) { return {x87_quotient(a, b), warning(a, b)}; }

@@ -36,7 +36,10 @@ struct CdfNorm {
   static constexpr T shifter = power_of_two<T>(Format<T>::fraction_bits) * grid.spacing;
   static constexpr T inverse_scale = 1 / grid.scale;
 
-  static Mask in_fast_range(V x) { return x > cdf_norm_lower_bound<T>; }
+  // Next to the bound, Phi is so near half the least subnormal that a short series can round to 0.
+  static constexpr T fast_bound = from_bits(bits_of(cdf_norm_lower_bound<T>) - 1);
+
+  static Mask in_fast_range(V x) { return x > fast_bound; }
 
   struct Step {
     V x, d, w;

@@ -24,6 +24,8 @@ V two_where_negative(V x) {
 // positive arguments from there to zero_from. Results are subnormal from subnormal_from on.
 template <class T, class Scheme>
 struct Erfc : Scheme {
+  static constexpr VmStatus reported_last = VmWarnUnderflow;
+
   static Mask in_fast_range(Lanes<T> x) { return abs(x) < Scheme::fast_bound; }
 
   static Outcome<T> special(T x) {

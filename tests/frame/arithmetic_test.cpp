@@ -8,7 +8,8 @@ TEST(frame, Arithmetic_SpecialValues) {
   expect_cases({"Abs_32f"}, {{bits(0xFF800123), bits(0xFFC00123)}});
   expect_cases({"Abs_64f"}, {{bits(0xFFF0000000000123), bits(0xFFF8000000000123)}});
   expect_cases({"Sub_32f", "Sub_64f"}, {{{inf, inf}, any_nan}});
-  expect_cases({"Sub_32f"}, {{{bits(0x7FC00002), bits(0x7FC00001)}, bits(0x7FC00002)}});
+  expect_cases({"Add_32f", "Sub_32f", "Mul_32f"},
+               {{{bits(0x7FC00002), bits(0x7FC00001)}, bits(0x7FC00002)}});
   expect_cases({"Sqr_32f"}, {{0x1p64, inf}});
 }
 
@@ -45,6 +46,13 @@ TEST(frame, Rounding_ZerosKeepTheirSignInEveryMode) {
     expect_cases({"Rint", "NearbyInt"}, {{0.0, 0.0}, {-0.0, -0.0}}, mode);
     expect_cases({"Modf"}, {{2, {2, 0.0}}, {-0.25, {-0.0, -0.25}}}, mode);
   }
+}
+
+TEST(frame, Rounding_OfALargeIntegerIsNotInexact) {
+  const InMode in(to_nearest);
+  Flt32 x[] = {0x1.000002p23F, 1e38F};
+  zelsRint_32f(x, x, 2);
+  EXPECT_EQ(mxcsr::read(), to_nearest.sse);
 }
 
 TEST(frame, VersionRecord) {

@@ -20,9 +20,12 @@ std::vector<char> results(const std::vector<Flt64>& x, int rounding) {
     const auto* first = reinterpret_cast<const char*>(y.data());
     bytes.insert(bytes.end(), first, first + y.size() * sizeof(Flt64));
   };
-  for (auto* function : {zelsExp_64f_A53, zelsFloor_64f, zelsRint_64f}) {
+  for (auto* function : {zelsExp_64f_A53, zelsFloor_64f, zelsRint_64f, zelsAsinh_64f_A53,
+                         zelsSqrt_64f_A50, zelsTan_64f_A53, zelsErfcInv_64f_A26}) {
     keep(function(x.data(), y.data(), 2 * count));
   }
+  const auto* z = reinterpret_cast<const Cplx64*>(x.data());
+  keep(zelsSinh_64fc_A53(z, reinterpret_cast<Cplx64*>(y.data()), count));
   std::fesetround(FE_TONEAREST);
   return bytes;
 }

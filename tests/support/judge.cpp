@@ -79,13 +79,12 @@ double Judge::error_of(double got, long double exact, long double size, const Te
   return static_cast<double>(std::abs(value - exact) / unit);
 }
 
-// Nothing is promised under flush-to-zero where an argument or a result is, or nearly is,
+// Nothing is promised under flush-to-zero where an argument or a result is
 // subnormal.
 bool Judge::is_flushed(const Point& point, const Exact& exact) const {
   const double least = std::ldexp(1, export_.shape.precision.least_exponent);
   return std::ranges::any_of(point, [&](double x) { return x != 0 && std::abs(x) < least; }) ||
-         std::ranges::any_of(exact,
-                             [&](long double y) { return y != 0 && std::abs(y) < least * 1.001; });
+         std::ranges::any_of(exact, [&](long double y) { return y != 0 && std::abs(y) < least; });
 }
 
 Verdict Judge::operator()(const Point& point, const std::array<double, 2>& got,
