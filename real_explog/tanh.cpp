@@ -44,6 +44,11 @@ struct Single {
   }
 };
 
+struct SingleEnhancedPerformance : Single<tanh_lines_134, sixteenths_to_10> {
+  // The least normal result may come out just below that number.
+  static constexpr Guard guard = Guard::MaskSimd | Guard::GradualUnderflow;
+};
+
 // The polynomials are in t = |x| - centre, which is exact; the centre is a row's last column.
 template <class Scheme>
 struct Double : Scheme {
@@ -117,7 +122,7 @@ VmStatus own_zels_sTanh_Q5LAynn(const Flt32* src, Flt32* dst, int count) {
 }
 
 VmStatus own_zels_sTanh_Q5EPnnn(const Flt32* src, Flt32* dst, int count) {
-  return by_formula<Single<tanh_lines_134, sixteenths_to_10>>(src, dst, count);
+  return by_formula<SingleEnhancedPerformance>(src, dst, count);
 }
 
 VmStatus own_zels_dTanh_Q5HAynn(const Flt64* src, Flt64* dst, int count) {

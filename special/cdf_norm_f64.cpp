@@ -63,7 +63,8 @@ struct LowAccuracy {
 };
 
 struct EnhancedPerformance {
-  static constexpr Guard guard = Guard::MaskSimd;
+  // The least normal result may come out just below that number.
+  static constexpr Guard guard = Guard::MaskSimd | Guard::GradualUnderflow;
   static constexpr Grid<Flt64> grid = {0x1p-6, 0x1p128, 0x1p-128};
   static constexpr auto& table = kdcdfnorm_data_ep;
 

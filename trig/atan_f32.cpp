@@ -61,6 +61,8 @@ struct LowAccuracy : Atan {
 };
 
 struct EnhancedPerformance : Atan {
+  // The least normal result may come out just below that number.
+  static constexpr Guard guard = Atan::guard | Guard::GradualUnderflow;
   static constexpr Flt32 series[] = {0x1.fffbc8p-1F, -0x1.5391eep-2F, 0x1.7a39a2p-3F,
                                      -0x1.747528p-4F, 0x1.7db9a8p-6F};
 

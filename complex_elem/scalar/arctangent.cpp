@@ -26,7 +26,10 @@ Flt80 imaginary_part(Flt80 x, Flt80 y) {
 
 [[gnu::noinline]] Cplx64 atanh_of_special(Cplx64 z) {
   const auto [x, y] = z;
-  if (is_infinite(z)) raise_denormal_beside_infinity(z);
+  if (is_infinite(z) && (is_subnormal(x) || is_subnormal(y))) {
+    raise_denormal_beside_infinity(z);
+    raise_inexact();
+  }
   if (is_nan(x) && is_infinite(y)) return {0, copy_sign(inexact(quarter_turn), y)};
   if (is_infinite(x) && is_finite(y)) return {sign_of(x), copy_sign(inexact(quarter_turn), y)};
   if (is_zero(x) || is_infinite(z))

@@ -26,7 +26,7 @@ Cplx64 exp_of_finite(Flt80 x, Flt80 y) {
   if (is_nan(x) && !is_finite(y)) return nan_parts(z);
   if (!is_finite(y)) {
     if (is_infinite(x) && is_negative(x)) return {0, is_nan(y) ? 0 : sign_of(y)};
-    const Flt64 nan = rounded(no_angle(y));
+    const Flt64 nan = rounded(no_angle(extended(y)));
     return {is_infinite(x) ? x : nan, nan};
   }
   const Flt64 magnitude = rounded(own_zels_expl_scalar(extended(x)));

@@ -9,6 +9,7 @@ constexpr Value nan = any_nan;
 constexpr double pi = std::numbers::pi;
 
 TEST(complex_elem, Exp_SpecialValues) {
+  expect_cases({"Exp_64fc"}, {{{1, bits(0x7FF0000000000023)}, bits(0x7FF8000000000023)}});
   expect_cases({"Exp_32fc", "Exp_64fc"}, {
                                              {{0.0, 0.0}, {1, 0.0}},
                                              {{0.0, -0.0}, {1, -0.0}},

@@ -23,6 +23,7 @@ TEST(real_power, Inv_LargeNeighbours) {
 }
 
 TEST(real_power, Div_SpecialValues) {
+  expect_cases({"Div_32f"}, {{{0x3p-126, 3}}, {{0x5p-126, 5}}}, flushing);
   expect_cases({"Div_32f", "Div_64f"}, {
                                            {{1, 0.0}, inf, VmWarnPole},
                                            {{1, -0.0}, -inf, VmWarnPole},

@@ -16,6 +16,7 @@ TEST(special, CdfNorm_SpecialValues) {
 }
 
 TEST(special, CdfNorm_WarnsOnlyOfZero) {
+  expect_cases({"CdfNorm_64f"}, {{bits(0xC0433E21DC3F3BD6), 0x1p-1074}});
   expect_cases({"CdfNorm_32f"}, {
                                     {-13},
                                     {-14.168, 0x1p-149},
