@@ -13,10 +13,7 @@ using Rows = std::array<uint32_t, N>;
 // Row numbers from the low 32 bits of each of N lanes.
 template <int N, Vector V>
 Rows<N> rows_of(V index) {
-  // One store and four loads cost less than four moves between register files; two moves are
-  // quicker.
-  U32x4 words = as<U32x4>(index);
-  if constexpr (N == 4) asm("" : "+m"(words));
+  const auto words = as<U32x4>(index);
   return generate<N>([&](int lane) { return words[lane * (4 / N)]; });
 }
 
