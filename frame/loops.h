@@ -93,7 +93,8 @@ class VectorLoop {
 
   // The inner loop holds no call, so its constants stay in registers. So do the pointers, because
   // it has its own copy of them, which no store to an array can be thought to change.
-  [[gnu::flatten]] VmStatus run(Call call) {
+  [[gnu::flatten]] VmStatus run(const Call& arrays) {
+    Call call = arrays;
     const Index end = call.count & -Options<K>::run;
     for (Index i = 0; i < end; i += K::block) {
       if constexpr (staged) {
@@ -186,7 +187,7 @@ class VectorLoop {
       y.valid = y.valid & block_gate(x...);
       return y;
     };
-    constexpr int depth = 16;
+    constexpr int depth = 8;
     decltype(with_block(call, i, prepare).value) chunk[depth];
     for (int n = depth; n == depth;) {
       for (n = 0; n < depth && i + n * K::block < end; ++n) {
