@@ -8,17 +8,38 @@
  *   enhanced performance    A11         A26         relative, at most 2^-11 or 2^-26
  *
  * The limits hold over the whole domain, and for each part of a complex result; docs/accuracy.md
- * has the measured errors and the few exceptions. Under directed rounding the error is at most
- * three times the limit. Under flush-to-zero and denormals-are-zero, normal arguments with normal
- * results keep the limit.
+ * has the measured errors and the exceptions.
  *
  * Arrays hold `count` elements and need no alignment. A destination may be the very array of a
  * source, but must not otherwise overlap one. Functions keep no state and may run in any number of
  * threads at once.
  *
- * No call traps, whatever exceptions are unmasked, and the floating-point control settings come
- * back as they were. The exception flags carry no report, and a call may clear those raised before
- * it: use the returned status.
+ * Traps and flags. No call traps, whatever exceptions are unmasked, and the floating-point control
+ * settings come back as they were. The flags carry no report: use the returned status. A call that
+ * passes its argument checks clears the x87 flags, and also the SSE flags other than inexact, even
+ * those raised before it. But
+ *   - Ceil, Floor, Trunc and Modf leave the SSE flags as they found them, and so do many other
+ *     functions for a caller who has unmasked an SSE exception;
+ *   - Expm1_64f_A53, Div_32fc_A24 and _A21, and the functions of the last section keep the SSE
+ *     flags that they find, and add their own.
+ *
+ * Rounding. Under directed rounding the error is at most three times the limit; the results are no
+ * bounds of the true ones. Ceil, Floor, Trunc, Round and Modf ignore the caller's direction, as
+ * does most work in extended precision, which includes the last section's. These always round to
+ * nearest: real     Exp, Sinh, Sin, Cos, SinCos, Tan; Cosh but for A24; Hypot but for A11 and A26;
+ *            Pow_32f, Powx_32f, Asinh_32f_A11, Acosh_32f_A24, Erfc_32f_A11, CdfNorm_64f_A53 and
+ * _A50 complex  Abs, CIS, Exp; Mul, MulByConj and Div in A53 and A50
+ *
+ * Flushing. Under flush-to-zero and denormals-are-zero, normal arguments with normal results keep
+ * the limit. The x87 unit has no such modes, and these turn them off for the call:
+ *   32f      Sqrt, InvSqrt and Atan2 in A24; Hypot in A24 and A21; Div in A21 and A11;
+ *            Pow3o2, Tanh and Atan in A11
+ *   64f      Sqrt, InvSqrt, Pow, Powx; Tanh, Atan2, Erf and Erfc in A53; Hypot in A53 and A50;
+ *            Exp in A50 and A26; CdfNorm in A26
+ *   32fc     Abs; Arg and Ln in A24; Mul, MulByConj and Div in A11
+ *   64fc     Abs, Mul, MulByConj, Div, Exp, Sqrt; Arg in A53; Ln in A53 and A50
+ * Powx leaves the caller's modes in force where it takes a square, a cube or a fourth power by
+ * multiplying.
  */
 #ifndef ZELVM_H
 #define ZELVM_H
@@ -234,7 +255,7 @@ VmStatus zelsInv_64f_A26(const Flt64* src, Flt64* dst, int count);
 
 /* src1 / src2. Pole for a zero divisor, 0/0 included, except that NaN/0 warns only in A50 and A26
  * and that infinity/0 is silent in A53. An overflow or underflow is silent. A24 and A53 are
- * correctly rounded. */
+ * correctly rounded; A53 is also faster than A50 and A26, which work in extended precision. */
 VmStatus zelsDiv_32f_A24(const Flt32* src1, const Flt32* src2, Flt32* dst, int count);
 VmStatus zelsDiv_32f_A21(const Flt32* src1, const Flt32* src2, Flt32* dst, int count);
 VmStatus zelsDiv_32f_A11(const Flt32* src1, const Flt32* src2, Flt32* dst, int count);

@@ -47,10 +47,10 @@ struct AccurateDoubleSqrt : Sqrt<Flt64, accurate_sqrt, 4, squaring_guard> {
   }
 };
 
-template <class T, Lanes<T> power(Lanes<T>), int elements>
+template <class T, Lanes<T> power(Lanes<T>), int elements, Guard form = Guard::MaskAll>
 struct Pow3o2 {
   using V = Lanes<T>;
-  static constexpr Guard guard = Guard::MaskAll;
+  static constexpr Guard guard = form;
   static constexpr int block = elements;
   static constexpr Tail tail = Tail::Special;
   static constexpr const char* report_name = std::same_as<T, Flt32> ? "ksPow3o2" : "kdPow3o2";
@@ -121,7 +121,9 @@ VmStatus own_zels_sPow3o2_Q5LAynn(const Flt32* src, Flt32* dst, int count) {
 }
 
 VmStatus own_zels_sPow3o2_Q5EPnnn(const Flt32* src, Flt32* dst, int count) {
-  return by_blocks<Pow3o2<Flt32, cubed<newton_sqrt>, 16>>(src, dst, count);
+  // With some processors' estimates the least normal result comes out just below that number.
+  constexpr Guard guard = Guard::MaskAll | Guard::GradualUnderflow;
+  return by_blocks<Pow3o2<Flt32, cubed<newton_sqrt>, 16, guard>>(src, dst, count);
 }
 
 VmStatus own_zels_dPow3o2_Q5HAynn(const Flt64* src, Flt64* dst, int count) {

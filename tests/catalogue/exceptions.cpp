@@ -45,7 +45,7 @@ const std::vector<Exception>& exceptions() {
       },
 
       // Reciprocals, square roots and magnitudes
-      {.exports = {"Inv_32f_A21", "Div_32f_A21", "Sqrt_32f_A21", "InvSqrt_32f_A21"},
+      {.exports = {"Inv_32f_A21", "Div_32f_A21", "Sqrt_32f_A21", "InvSqrt_32f_A21", "Atan_32f_A21"},
        .text = "One Newton step on the processor's estimate leaves these just within 4 ulp where "
                "they were measured. A processor with other estimates may pass that limit."},
       {.exports = {"Div_32f_A21", "Div_32f_A11", "Pow3o2_32f_A21", "Pow3o2_32f_A11",
@@ -56,8 +56,6 @@ const std::vector<Exception>& exceptions() {
        .text = "The result for -0 may be -0.",
        .where = [](const Point& x, const Precision&) { return x[0] == 0 && std::signbit(x[0]); },
        .any_zero_sign = true},
-
-      // Cube roots
 
       // General powers
       {.exports = {"Pow_64f_A53", "Powx_64f_A53"},
@@ -70,19 +68,19 @@ const std::vector<Exception>& exceptions() {
 
       // Trigonometric functions
       {.exports = {"Tan_64f_A53"},
-       .text = "The error just passes one ulp near odd multiples of pi/4, where the rational "
+       .text = "Up to 1.01 ulp near odd multiples of pi/4, where the rational "
                "approximation is weakest.",
        .limit = 1.01},
       {.exports = {"Tan_64f_A50"},
-       .text = "The roundings of the numerator, the denominator and the quotient add up.",
+       .text = "Up to 4.7 ulp: the roundings of the numerator, the denominator and the quotient "
+               "add up.",
        .limit = 4.7},
 
       // Inverse trigonometric functions
       {.exports = {"Atan2_64f_A50", "Arg_64fc_A50"},
-       .text = "Four quotients share each division, at the cost of several more roundings.",
+       .text = "Up to 6 ulp: four quotients share each division, at the cost of several more "
+               "roundings.",
        .limit = 6},
-
-      // Error functions and the normal distribution
 
       // Complex arithmetic
       {.exports = {"Mul_32fc_A11", "Mul_64fc_A26", "MulByConj_32fc_A11", "MulByConj_64fc_A26",
@@ -112,7 +110,8 @@ const std::vector<Exception>& exceptions() {
 
       // Complex exponential, logarithm and square root
       {.exports = {"Exp_32fc_A21"},
-       .text = "Each part is the product of two single-precision factors, whose errors add up.",
+       .text = "Up to 4.5 ulp: each part is the product of two single-precision factors, whose "
+               "errors add up.",
        .limit = 4.5},
 
       // Other complex elementary functions
