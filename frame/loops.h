@@ -1,54 +1,25 @@
 // The loops. They own the argument checks, the guard, the status, the last elements, safety in
-// place and the reports, so that a kernel is a struct of constants and pure functions:
-//
-//   guard              its Guard
-//   block              elements per pass, a whole number of vectors
-//   fast(x...)         the vector formula, with one argument for each operand of the function
-//   in_fast_range(x...)  the Mask of the lanes that `fast` gets right; where that depends on the
-//                      formula's own values, `fast` returns a Gated instead
-//   special(x...)      any one element: its value, or an Outcome if it can warn
-//   report_name        the name that the hook gets with a warning
-//
-// Real operands come as F32x4 or F64x2, complex ones as a Complex of those; two results go back as
-// a Pair. `fast` may see lanes outside its range. These members are optional:
-//
-//   parts              Parts::Interleaved to get complex elements as they lie in memory
-//   prepare(x...)      the first stage of a long formula, perhaps Gated; `fast` then takes its
-//   result fast_block(x...)   in place of `fast`, on std::arrays of a block's vectors, for a
-//   formula that
-//                      shares work between them; each last element fills a block by itself
-//   fast_last(x...)    the formula of the last elements, where it differs from `fast`
-//   fallback(x...)     a slower vector formula, perhaps Gated, tried before `special`
-//   tail               Tail::Special to treat the last elements like a failing block, or
-//                      Tail::Together to make them a block of their own, filled up with copies
-//   run                blocks end at a multiple of this many elements
-//   reported_last      a warning whose reports come after the block's others
-//
-// The loops look for `special`, `prepare`, `fallback` and `fast_block` by address, so these cannot
-// be templates or overloaded.
+// place and the reports. What a kernel brings to them is told in kernel.h.
 #pragma once
+
+#include <algorithm>
 
 #include "frame/arrays.h"
 #include "frame/guard.h"
+#include "frame/kernel.h"
 
 namespace zelvm {
-
-enum class Tail { Fast, Special, Together };
 
 namespace detail {
 
 // What one lane outside the fast range takes with it.
 enum class Redo { Block, Lane };
 
-template <class R>
-Gated<R> gated(R y) {
-  return {y, all_lanes};
+template <class K>
+inline constexpr bool can_redo = requires {
+  &K::special;
 }
-
-template <class R>
-Gated<R> gated(Gated<R> y) {
-  return y;
-}
+|| requires { &K::fallback; };
 
 template <class T>
 inline constexpr bool is_outcome = false;
@@ -65,27 +36,6 @@ void deliver(const Results& results, Index i, const R& y) {
   }
 }
 
-// A kernel's optional members, with their defaults.
-template <class K>
-struct Options {
-  static constexpr Parts parts = [] {
-    if constexpr (requires { K::parts; }) return K::parts;
-    return Parts::Split;
-  }();
-  static constexpr Tail tail = [] {
-    if constexpr (requires { K::tail; }) return K::tail;
-    return Tail::Fast;
-  }();
-  static constexpr int run = [] {
-    if constexpr (requires { K::run; }) return K::run;
-    return K::block;
-  }();
-  static constexpr VmStatus reported_last = []() -> VmStatus {
-    if constexpr (requires { K::reported_last; }) return K::reported_last;
-    return VmOk;
-  }();
-};
-
 template <class K, Redo redo, class Call>
 class VectorLoop {
  public:
@@ -97,7 +47,7 @@ class VectorLoop {
     Call call = arrays;
     const Index end = call.count & -Options<K>::run;
     for (Index i = 0; i < end; i += K::block) {
-      if constexpr (staged) {
+      if constexpr (F::staged) {
         i = staged_blocks(call, i, end);
       } else {
         while (i < end && try_block(call, i)) i += K::block;
@@ -115,45 +65,7 @@ class VectorLoop {
   static_assert(vectors * width == K::block && K::block <= 32);
   static_assert(std::has_single_bit(unsigned{Options<K>::run}) && Options<K>::run >= K::block);
 
-  static Mask gate(const auto&... x) {
-    if constexpr (requires { K::in_fast_range(x...); }) return K::in_fast_range(x...);
-    return all_lanes;
-  }
-
-  static Mask block_gate(const auto&... x) {
-    Mask inside = all_lanes;
-    repeat<vectors>([&](int v) { inside = inside & gate(x[v]...); });
-    return inside;
-  }
-
-  // A formula, Gated or not, on each vector of a block.
-  static auto each_vector(auto formula, const auto&... x) {
-    Mask valid = all_lanes;
-    auto y = generate<vectors>([&](int v) {
-      auto one = gated(formula(x[v]...));
-      valid = valid & one.valid;
-      return one.value;
-    });
-    return Gated<decltype(y)>{y, valid};
-  }
-
-  static auto block_formula(const auto&... x) {
-    if constexpr (shares_work) {
-      return gated(K::fast_block(x...));
-    } else {
-      return each_vector([](const auto&... one) { return K::fast(one...); }, x...);
-    }
-  }
-
-  static auto both_stages(const auto&... x) {
-    if constexpr (staged) {
-      auto prepared = each_vector([](const auto&... one) { return K::prepare(one...); }, x...);
-      auto y = block_formula(prepared.value);
-      return decltype(y){y.value, y.valid & prepared.valid};
-    } else {
-      return block_formula(x...);
-    }
-  }
+  using F = Formulas<K, vectors>;
 
   // Gives f an array of vectors for each operand.
   static auto with_block(const Call& call, Index i, auto f) {
@@ -173,20 +85,16 @@ class VectorLoop {
 
   static bool try_block(const Call& call, Index i) {
     return with_block(call, i, [&](const auto&... x) {
-      if (!all(block_gate(x...))) [[unlikely]]
+      if (!all(F::block_gate(x...))) [[unlikely]]
         return false;
-      return store_block(call, i, block_formula(x...));
+      return store_block(call, i, F::last_stage(x...));
     });
   }
 
   // Blocks from i up to the first that fails, a chunk at a time and stage by stage. Two loops with
   // short chains of dependent operations keep the processor busier than one loop with a long one.
   static Index staged_blocks(const Call& call, Index i, Index end) {
-    const auto prepare = [](const auto&... x) {
-      auto y = each_vector([](const auto&... one) { return K::prepare(one...); }, x...);
-      y.valid = y.valid & block_gate(x...);
-      return y;
-    };
+    const auto prepare = [](const auto&... x) { return F::first_stage(x...); };
     constexpr int depth = 8;
     decltype(with_block(call, i, prepare).value) chunk[depth];
     for (int n = depth; n == depth;) {
@@ -197,7 +105,7 @@ class VectorLoop {
         repeat<vectors>([&](int v) { chunk[n][v] = y.value[v]; });
       }
       for (int k = 0; k < n; ++k, i += K::block) {
-        if (!store_block(call, i, block_formula(chunk[k]))) return i;
+        if (!store_block(call, i, F::last_stage(chunk[k]))) return i;
       }
     }
     return i;
@@ -226,8 +134,8 @@ class VectorLoop {
       padded_block(first, n);
     } else {
       // Lanes do not affect each other, so a padded vector gives what each element would get alone.
-      constexpr int step = shares_work ? 1 : width;
-      for (int k = 0; k < n; k += step) patch(first + k, n - k < step ? n - k : step);
+      constexpr int step = F::shares_work ? 1 : width;
+      for (int k = 0; k < n; k += step) patch(first + k, std::min(n - k, step));
     }
   }
 
@@ -236,12 +144,12 @@ class VectorLoop {
     const auto load_padded = [&](const auto& in) {
       return generate<vectors>([&](int v) {
         const int k = v * width < n ? v * width : 0;
-        return in.template lanes<parts>(first + k, n - k < width ? n - k : width);
+        return in.template lanes<parts>(first + k, std::min(n - k, width));
       });
     };
     const auto attempt = [&](const auto&... x) {
-      const auto y = both_stages(x...);
-      if (!all(y.valid & block_gate(x...))) return false;
+      const auto y = F::of_block(x...);
+      if (!all(y.valid)) return false;
       for (int k = 0; k < n; ++k) call_.results.put_lane(first + k, y.value[k / width], k % width);
       return true;
     };
@@ -251,36 +159,16 @@ class VectorLoop {
 
   // Up to one vector's elements by the fast formula, and those that it misses by `rescue`.
   [[gnu::noinline, gnu::flatten]] void patch(Index first, int n) {
-    const auto formula = [this](const auto&... x) {
-      auto y = this->one_vector(x...);
-      y.valid = y.valid & gate(x...);
-      return y;
+    const auto formula = [last = !in_block_](const auto&... x) {
+      return last ? F::of_last_vector(x...) : F::of_vector(x...);
     };
     apply(formula, first, n, [this](Index i) { rescue(i, 1); });
-  }
-
-  auto one_vector(const auto&... x) const {
-    if constexpr (shares_work) {
-      auto y = both_stages(generate<vectors>([&](int) { return x; })...);
-      return Gated<std::remove_cvref_t<decltype(y.value[0])>>{y.value[0], y.valid};
-    } else {
-      if constexpr (requires { K::fast_last(x...); }) {
-        if (!in_block_) return gated(K::fast_last(x...));
-      }
-      if constexpr (staged) {
-        auto prepared = gated(K::prepare(x...));
-        auto y = gated(K::fast(prepared.value));
-        return decltype(y){y.value, y.valid & prepared.valid};
-      } else {
-        return gated(K::fast(x...));
-      }
-    }
   }
 
   // n elements without the fast formula.
   void rescue(Index first, int n) {
     if constexpr (requires { &K::fallback; }) {
-      for (int k = 0; k < n; k += width) fall_back(first + k, n - k < width ? n - k : width);
+      for (int k = 0; k < n; k += width) fall_back(first + k, std::min(n - k, width));
     } else {
       for (int k = 0; k < n; ++k) special(first + k);
     }
@@ -328,9 +216,6 @@ class VectorLoop {
     call_.report(warning, i, K::report_name);
   }
 
-  static constexpr bool shares_work = requires { &K::fast_block; };
-  static constexpr bool staged = requires { &K::prepare; };
-
   Call call_;
   VmStatus status_ = VmOk;
   bool in_block_ = false;
@@ -375,24 +260,22 @@ VmStatus by_vectors(auto... arguments) {
 // A block with any lane outside the fast range is redone whole, element by element.
 template <class K>
 VmStatus by_blocks(auto... arguments) {
-  static_assert(
-      requires { &K::special; } || requires { &K::fallback; });
+  static_assert(detail::can_redo<K>);
   return detail::by_vectors<K, detail::Redo::Block>(arguments...);
 }
 
 // Only the lanes outside the fast range are redone.
 template <class K>
 VmStatus by_lanes(auto... arguments) {
-  static_assert(
-      requires { &K::special; } || requires { &K::fallback; });
+  static_assert(detail::can_redo<K>);
   return detail::by_vectors<K, detail::Redo::Lane>(arguments...);
 }
 
 // `fast` is right for every argument: the kernel has no gate and no `special`.
 template <class K>
 VmStatus by_formula(auto... arguments) {
-  static_assert(
-      !requires { &K::special; } && !requires { &K::in_fast_range; });
+  constexpr bool has_gate = requires { &K::in_fast_range; };
+  static_assert(!has_gate && !detail::can_redo<K>);
   return detail::by_vectors<K, detail::Redo::Lane>(arguments...);
 }
 

@@ -23,12 +23,13 @@
  *   - Expm1_64f_A53, Div_32fc_A24 and _A21, and the functions of the last section keep the SSE
  *     flags that they find, and add their own.
  *
- * Rounding. Under directed rounding the error is at most three times the limit; the results are no
- * bounds of the true ones. Ceil, Floor, Trunc, Round and Modf ignore the caller's direction, as
- * does most work in extended precision, which includes the last section's. These always round to
- * nearest: real     Exp, Sinh, Sin, Cos, SinCos, Tan; Cosh but for A24; Hypot but for A11 and A26;
- *            Pow_32f, Powx_32f, Asinh_32f_A11, Acosh_32f_A24, Erfc_32f_A11, CdfNorm_64f_A53 and
- * _A50 complex  Abs, CIS, Exp; Mul, MulByConj and Div in A53 and A50
+ * Rounding. Under directed rounding the error is at most three times the limit, and results are
+ * not bounds of the true ones. Ceil, Floor, Trunc, Round and Modf ignore the caller's direction. So
+ * does most work in extended precision, such as that of the last section. These round to nearest:
+ *   real     Exp, Sinh, Sin, Cos, SinCos, Tan; Cosh but for A24; Hypot but for A11 and A26;
+ *            Pow_32f, Powx_32f, Asinh_32f_A11, Acosh_32f_A24, Erfc_32f_A11;
+ *            CdfNorm in A53 and A50
+ *   complex  Abs, CIS, Exp; Mul, MulByConj and Div in A53 and A50
  *
  * Flushing. Under flush-to-zero and denormals-are-zero, normal arguments with normal results keep
  * the limit. The x87 unit has no such modes, and these turn them off for the call:
@@ -554,8 +555,8 @@ VmStatus zelsExp_64fc_A50(const Cplx64* src, Cplx64* dst, int count);
 VmStatus zelsExp_64fc_A26(const Cplx64* src, Cplx64* dst, int count);
 
 /* The principal logarithm ln|z| + i arg z, with arg z in [-pi, pi]. On the negative real axis the
- * sign of the zero chooses the side. No warning, not even for z = 0, whose real part is -infinity.
- */
+ * sign of the zero chooses the side. No warning, not even for z = 0, where the real part is
+ * -infinity. */
 VmStatus zelsLn_32fc_A24(const Cplx32* src, Cplx32* dst, int count);
 VmStatus zelsLn_32fc_A21(const Cplx32* src, Cplx32* dst, int count);
 VmStatus zelsLn_32fc_A11(const Cplx32* src, Cplx32* dst, int count);
@@ -652,8 +653,8 @@ VmStatus zelsTanh_64fc_A53(const Cplx64* src, Cplx64* dst, int count);
 VmStatus zelsTanh_64fc_A50(const Cplx64* src, Cplx64* dst, int count);
 VmStatus zelsTanh_64fc_A26(const Cplx64* src, Cplx64* dst, int count);
 
-/* asin z, cut along the real axis outside [-1, 1]; the real part is in [-pi/2, pi/2]. No warning.
- */
+/* asin z, cut along the real axis outside [-1, 1]; the real part is in [-pi/2, pi/2]. No
+ * warning. */
 VmStatus zelsAsin_32fc_A24(const Cplx32* src, Cplx32* dst, int count);
 VmStatus zelsAsin_32fc_A21(const Cplx32* src, Cplx32* dst, int count);
 VmStatus zelsAsin_32fc_A11(const Cplx32* src, Cplx32* dst, int count);
