@@ -146,10 +146,8 @@ constexpr V leading_bits(V x) {
 // comparing the words gives a mask of whole lanes.
 constexpr uint32_t high_word(Flt32 x) { return bits_of(x); }
 constexpr uint32_t high_word(Flt64 x) { return static_cast<uint32_t>(bits_of(x) >> 32); }
-constexpr uint32_t low_word(Flt64 x) { return static_cast<uint32_t>(bits_of(x)); }
 inline I32x4 high_words(F32x4 x) { return as<I32x4>(x); }
 inline I32x4 high_words(F64x2 x) { return shuffle<1, 1, 3, 3>(as<I32x4>(x)); }
-inline I32x4 low_words(F64x2 x) { return shuffle<0, 0, 2, 2>(as<I32x4>(x)); }
 
 // One word of each of four 64-bit lanes.
 template <Vector V>

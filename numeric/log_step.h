@@ -57,11 +57,11 @@ F32x4 log_by_polynomial(const LogReduction<F32x4>& x, const List& p, Flt32 log_2
   return horner(f, p) * f + x.k * log_2;
 }
 
-// Such a p for the natural logarithm from root_half up, to 14 bits.
+// Such a p for the natural logarithm from root_half up, at enhanced performance.
 inline constexpr Flt32 short_ln_series_f32[] = {0x1.fffb06p-1F, -0x1.ff59fp-2F, 0x1.589e54p-2F,
                                                 -0x1.172256p-2F, 0x1.6c478p-3F};
 
-// For the 256 rows of libm_log_table_256: ln2 with a head as short as theirs allows, and
+// For the 256 rows of libm_log_table_256: ln2 with a head of 32 bits, and
 // (ln(1 + r) - r) / r^2 within a row.
 inline constexpr HeadTail<Flt64> short_ln2 = {0x1.62e42feep-1, 0x1.a39ef35793c76p-33};
 inline constexpr Flt64 ln_row_series[] = {-0.5, 0x1.555555554d0dfp-2, -0x1.ffffffffe169dp-3,

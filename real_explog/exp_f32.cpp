@@ -2,7 +2,8 @@
 // Enhanced performance has no table: e^x = 2^m * e^r with a cubic. Subnormal results are computed
 // in double precision and rounded once.
 #include "frame/loops.h"
-#include "real_explog/exp_reduction.h"
+#include "numeric/exp_step.h"
+#include "numeric/log_step.h"
 #include "real_explog/tables/exp2_fraction_128_f32.h"
 
 namespace zelvm {
@@ -79,7 +80,7 @@ struct EnhancedPerformance : Exp {
 
   // Beyond this magnitude the result is zero or infinite in every rounding mode.
   static constexpr Flt32 wide_bound = 160;
-  static constexpr ExpStep<Flt64> wide_step = {0, log2_e, 0x1.62e42fefa39efp-1};
+  static constexpr ExpStep<Flt64> wide_step = {0, log2_e, ln2_f64};
   static constexpr Flt64 wide_series[] = {
       0x1.00000002662e5p0,  0x1.0000009cef2eep0,  0x1.fffffaa729c2fp-2, 0x1.5554092d1e188p-3,
       0x1.55589d9bc30d4p-5, 0x1.126dbd49cfe0bp-7, 0x1.6ab8cdd691a9dp-10};

@@ -4,7 +4,7 @@
 
 #include "complex_elem/ext/series.h"
 #include "complex_elem/ext/tables/tez_kro_core_logl_table_256.h"
-#include "complex_elem/ext/tables/tez_kro_core_rcp_table_256.h"
+#include "numeric/tables/libm_rcp_table_256.h"
 
 namespace zelvm::ext {
 
@@ -19,7 +19,7 @@ inline Flt80 log_core(Binade binade, Split m, const LogTable& table) {
                                 -0x1.ffffffffdfcdca5cp-3L, 0x1.9999999968f2c292p-3L,
                                 -0x1.5555f7bcd787bdbap-3L, 0x1.2492fd977e254448p-3L};
   const auto i = static_cast<int>(binade.fraction >> 55);
-  const Flt80 c = static_cast<Flt80>(tez_kro_core_rcp_table_256[i]);
+  const Flt80 c = libm_rcp_table_256[i];
   const Flt80 head = m.head * c - 1;
   const Flt80 tail = m.tail * c;
   const Flt80 u = head + tail;

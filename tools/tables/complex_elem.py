@@ -1,8 +1,8 @@
 """Tables of the vector kernels of the complex exponential and logarithm."""
 
-from gmpy2 import atan2, const_pi, cos, exp2, floor, log, mpfr, sin
+from gmpy2 import const_pi, cos, exp2, log, mpfr, sin
 
-from .formats import F32, F64, nearest, nearest_multiple
+from .formats import F64, nearest, nearest_multiple
 from .output import table
 
 

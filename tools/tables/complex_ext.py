@@ -3,7 +3,7 @@
 import gmpy2
 from gmpy2 import atan, const_pi, exp2, log, mpfr, rec_sqrt, tan
 
-from .formats import F32, F64, F80, cut, nearest
+from .formats import F64, F80, cut, nearest
 from .output import table
 
 DIRECTORY = "complex_elem/ext"
@@ -51,21 +51,15 @@ def reciprocals():
     return [nearest(1 / (1 + (i + mpfr(0.5)) / 256), 11) for i in range(256)]
 
 
-@table(DIRECTORY, F32)
-def tez_kro_core_rcp_table_256():
-    """c(i), the reciprocal of 1 + (i + 1/2)/256 to 11 bits."""
-    return reciprocals()
-
-
 @table(DIRECTORY, F64)
 def tez_kro_core_logl_table_256():
-    """Row i is -ln c(i) as a head of 40 bits and a tail."""
+    """Row i is -ln(libm_rcp_table_256[i]) as a head of 40 bits and a tail."""
     return [head_tail(-log(c), 40) for c in reciprocals()]
 
 
 @table(DIRECTORY, F64)
 def tez_kro_core_log_table_256():
-    """Row i is -ln c(i) as a tail and then a head, cut to 21 bits."""
+    """Row i is -ln(libm_rcp_table_256[i]) as a tail and then a head, cut to 21 bits."""
     return [F64.head_tail(-log(c), cut(-log(c), 21))[::-1] for c in reciprocals()]
 
 

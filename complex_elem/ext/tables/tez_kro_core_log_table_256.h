@@ -5,7 +5,7 @@
 
 namespace zelvm {
 
-// Row i is -ln c(i) as a tail and then a head, cut to 21 bits.
+// Row i is -ln(libm_rcp_table_256[i]) as a tail and then a head, cut to 21 bits.
 alignas(64) inline constexpr Flt64 tez_kro_core_log_table_256[256][2] = {
     {0x1.575622779c19cp-31, 0x1.0040100000000p-9},
     {0x1.4586b540e0a5dp-32, 0x1.8121200000000p-8},

@@ -5,7 +5,7 @@
 
 namespace zelvm {
 
-// Row i is -ln c(i) as a head of 40 bits and a tail.
+// Row i is -ln(libm_rcp_table_256[i]) as a head of 40 bits and a tail.
 alignas(64) inline constexpr Flt64 tez_kro_core_logl_table_256[256][2] = {
     {0x1.0040155d58000p-9, 0x1.13bce0ce3ddd8p-50},
     {0x1.8121214586000p-8, 0x1.6a81c14b9f937p-49},
