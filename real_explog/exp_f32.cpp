@@ -4,7 +4,7 @@
 #include "frame/loops.h"
 #include "numeric/exp_step.h"
 #include "numeric/log_step.h"
-#include "real_explog/tables/exp2_fraction_128_f32.h"
+#include "real_explog/tables/exp2_128_f32.h"
 
 namespace zelvm {
 namespace {
@@ -65,8 +65,8 @@ F32x4 with_corrected_table(F32x4 scale, const ExpReduction<F32x4>& x) {
 }
 
 F32x4 with_merged_table(F32x4 scale, const ExpReduction<F32x4>& x) {
-  return horner(x.r, 1.0F, 1.0F, 0.5F) *
-         from_bits(bits_of(scale) | gather(exp2_fraction_128_f32, x.j));
+  const U32x4 fraction = bits_of(gather(exp2_128_f32, x.j)[0]) & Format<Flt32>::fraction_mask;
+  return horner(x.r, 1.0F, 1.0F, 0.5F) * from_bits(bits_of(scale) | fraction);
 }
 
 using HighAccuracy = Tabled<with_corrected_table>;

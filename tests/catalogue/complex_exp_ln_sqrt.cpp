@@ -35,6 +35,8 @@ void logarithm(Results y, Arguments z, mpfr_rnd_t) {
 
 // Imaginary parts next to the zeros of the sine and the cosine.
 Point near_an_axis(Random& random, const Precision& p) {
+  // Now and then the worst argument known for low accuracy, so that the report shows it.
+  if (random.integer(0, 255) == 0) return {83.852005, 2288.58667};
   const double y = random.integer(1, random.coin() ? 325 : 6366) * (std::numbers::pi / 2);
   return {random.uniform(-80, 80), random.sign() * p.step(y, random.integer(-2, 2))};
 }

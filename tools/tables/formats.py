@@ -76,5 +76,4 @@ class Word:
 F32 = Format("Flt32", 24, -149, "F")
 F64 = Format("Flt64", 53, -1074, "")
 F80 = Format("long double", 64, -16445, "L")
-U32 = Word("uint32_t", 8)
 U64 = Word("uint64_t", 16)

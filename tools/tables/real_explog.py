@@ -2,7 +2,7 @@
 
 from gmpy2 import cosh, exp2, log, log10, mpfr, sinh, tanh, trunc
 
-from .formats import F32, F64, U32, U64, cut, nearest, nearest_multiple
+from .formats import F32, F64, U64, cut, nearest, nearest_multiple
 from .output import table
 from .remez import Fit
 
@@ -40,10 +40,10 @@ def exp2_head_ratio_128_f32():
         yield head, F32(power / head - 1)
 
 
-@table("real_explog", U32)
-def exp2_fraction_128_f32():
-    """The fraction field of 2^(j/128)."""
-    return map(F32.fraction_field, powers_of_two(128))
+@table("real_explog", F32)
+def exp2_128_f32():
+    """Row j is 2^(j/128) and a zero, since lanes gather pairs more quickly than single numbers."""
+    return [(F32(power), 0) for power in powers_of_two(128)]
 
 
 @table("real_explog", F32)
