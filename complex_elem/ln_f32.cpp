@@ -5,7 +5,7 @@
 #include "numeric/exact.h"
 #include "numeric/gather.h"
 #include "numeric/roots.h"
-#include "numeric/tables/ln_three_part_64_f32.h"
+#include "numeric/tables/ln_rcp_head_tail_64_f32.h"
 
 namespace zelvm {
 namespace {
@@ -62,7 +62,7 @@ struct Tabled {
     const U32x4 words = high_words_of(s);
     const F32x4 k = exponent_of(words);
     const U32x4 j = ((words >> (high_fraction_bits - 7) & 127) + 1) >> 1;
-    const auto [r, log_head, log_tail] = gather(ln_three_part_64_f32, j);
+    const auto [r, log_head, log_tail] = gather(ln_rcp_head_tail_64_f32, j);
 
     // The head of f has 9 bits, so u is exact.
     const auto f =

@@ -3,7 +3,7 @@
 // function up to a = 9/16, because the sum is too near 1 for its logarithm.
 #include "frame/loops.h"
 #include "real_explog/inverse_hyperbolic_logs.h"
-#include "real_explog/tables/ln_three_part_64.h"
+#include "real_explog/tables/ln_rcp_head_tail_64.h"
 
 namespace zelvm {
 namespace {
@@ -30,7 +30,7 @@ struct HighAccuracy : LogOfRootSum<1> {
 
 // The Base of ThreePartLog.
 struct Logarithm {
-  static constexpr auto& table = ln_three_part_64;
+  static constexpr auto& table = ln_rcp_head_tail_64;
   static constexpr int row_bits = 6, head_bits = 32;
   static constexpr Flt64 unit = 1, lowest = 1;
   static constexpr HeadTail<Flt64> log_2 = ln2_head_tail;

@@ -144,17 +144,11 @@ struct DoubleLowAccuracy : SeriesToOneHalf<Flt64> {
       0x1.d4bf56a4a40d1p-6, -0x1.3e2b38dc880d5p-6,  0x1.64f1322b1868ep-7, -0x1.374866a05b5a1p-8,
       0x1.865419764388p-10, -0x1.36370bc24ac08p-12, 0x1.d2ae4d0012b7ep-16};
 
-  // x p(x), with the odd and the even powers side by side.
-  static F64x2 times_polynomial(F64x2 x, const auto& p) {
-    const F64x2 x2 = x * x;
-    return x * even_terms(x2, p) + x2 * odd_terms(x2, p);
-  }
-
-  static F64x2 by_series(F64x2 a) { return times_polynomial(a * a, series) * a + a; }
+  static F64x2 by_series(F64x2 a) { return in_two_chains_from_z(a * a, series) * a + a; }
 
   static F64x2 half_log(F64x2 w) {
     const auto [k, m] = reduce_log(w);
-    return times_polynomial(m - 1, half_log_series) + k * (ln2_f64 / 2);
+    return in_two_chains_from_z(m - 1, half_log_series) + k * (ln2_f64 / 2);
   }
 };
 

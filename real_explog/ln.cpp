@@ -1,9 +1,9 @@
 // ln x = k ln2 + ln m for x = 2^k m, by the schemes of log_schemes.h.
-#include "numeric/tables/ln_three_part_64_f32.h"
+#include "numeric/tables/ln_rcp_head_tail_64_f32.h"
 #include "real_explog/log_schemes.h"
+#include "real_explog/tables/ln_rcp_head_tail_512.h"
 #include "real_explog/tables/ln_row_centre_256.h"
 #include "real_explog/tables/ln_row_centre_64_f32.h"
-#include "real_explog/tables/ln_three_part_512.h"
 
 namespace zelvm {
 namespace {
@@ -20,7 +20,7 @@ struct SingleHighAccuracy : Ln<Flt32> {
   static constexpr int block = 8;
   static constexpr bool quiets_nan = true;
 
-  static constexpr auto& table = ln_three_part_64_f32;
+  static constexpr auto& table = ln_rcp_head_tail_64_f32;
   static constexpr int row_bits = 6, head_bits = 10;
   static constexpr Flt32 lowest = 1;
   static constexpr HeadTail<Flt32> log_2 = {0x1.62ep-1F, 0x1.0bfbe8p-15F};
@@ -54,7 +54,7 @@ struct DoubleHighAccuracy : Ln<Flt64> {
   static constexpr int block = 4;
   static constexpr bool quiets_nan = false;
 
-  static constexpr auto& table = ln_three_part_512;
+  static constexpr auto& table = ln_rcp_head_tail_512;
   static constexpr int row_bits = 9, head_bits = 21;
   static constexpr Flt64 lowest = 0x1.7fcp-1;
   static constexpr HeadTail<Flt64> log_2 = ln2_head_tail;

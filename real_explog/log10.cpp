@@ -1,10 +1,10 @@
 // log10 x = k log10(2) + log10 m for x = 2^k m, by the schemes of log_schemes.h. High accuracy
 // folds the leading bits of log10 e into its reciprocals, so that no product with it has to round.
 #include "real_explog/log_schemes.h"
+#include "real_explog/tables/log10_rcp_head_tail_128_f32.h"
+#include "real_explog/tables/log10_rcp_head_tail_512.h"
 #include "real_explog/tables/log10_row_centre_256.h"
 #include "real_explog/tables/log10_row_centre_64_f32.h"
-#include "real_explog/tables/log10_three_part_128_f32.h"
-#include "real_explog/tables/log10_three_part_512.h"
 
 namespace zelvm {
 namespace {
@@ -27,7 +27,7 @@ struct HighAccuracy : Log10<T> {
 struct SingleHighAccuracy : HighAccuracy<Flt32> {
   static constexpr int block = 8;
 
-  static constexpr auto& table = log10_three_part_128_f32;
+  static constexpr auto& table = log10_rcp_head_tail_128_f32;
   static constexpr int row_bits = 7, head_bits = 9;
   static constexpr Flt32 lowest = 0x1.7fp-1F;
   static constexpr HeadTail<Flt32> log_2 = {0x1.4p-2F, -0x1.77d95ep-7F};
@@ -59,7 +59,7 @@ struct SingleEnhancedPerformance : Log10<Flt32> {
 struct DoubleHighAccuracy : HighAccuracy<Flt64> {
   static constexpr int block = 4;
 
-  static constexpr auto& table = log10_three_part_512;
+  static constexpr auto& table = log10_rcp_head_tail_512;
   static constexpr int row_bits = 9, head_bits = 22;
   static constexpr Flt64 lowest = 1;
   static constexpr HeadTail<Flt64> log_2 = {0x1.34413509f78p-2, 0x1.fef311f12b358p-46};

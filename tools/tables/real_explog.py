@@ -105,7 +105,7 @@ def libm_log_table_256():
 
 
 @table("real_explog", F64)
-def ln_three_part_512():
+def ln_rcp_head_tail_512():
     """Row j is (rcp, head, tail), with rcp = 1 / (1 + j/512) rounded to 23 bits. Head and tail make
     -ln(rcp), or -ln(2 rcp) from row 256 on; the head is cut to 25 bits."""
     for c in steps(512):
@@ -115,7 +115,7 @@ def ln_three_part_512():
 
 
 @table("numeric", F32)
-def ln_three_part_64_f32():
+def ln_rcp_head_tail_64_f32():
     """Row j is (rcp, head, tail), with rcp = 1 / (1 + j/64) rounded to a multiple of 2^-8. Head and
     tail make -ln(rcp); the head is cut to a multiple of 2^-14."""
     for c in steps(64):
@@ -125,7 +125,7 @@ def ln_three_part_64_f32():
 
 
 @table("real_explog", F64)
-def ln_three_part_64():
+def ln_rcp_head_tail_64():
     """Row j is (rcp, head, tail), with rcp = 1 / (1 + j/64) rounded to a multiple of 2^-12. Head and
     tail make -ln(rcp); the head is cut to a multiple of 2^-43."""
     for c in steps(64):
@@ -135,7 +135,7 @@ def ln_three_part_64():
 
 
 @table("real_explog", F64)
-def log10_three_part_512():
+def log10_rcp_head_tail_512():
     """Row j is (rcp 111/256, head, tail), with rcp = 1 / (1 + j/512) cut to a multiple of 2^-13. Head
     and tail make -log10(rcp). The head is cut to a multiple of 2^-43, which makes the last row
     the kernel's own split of log10(2): just below 1 the two must cancel exactly."""
@@ -146,7 +146,7 @@ def log10_three_part_512():
 
 
 @table("real_explog", F32)
-def log10_three_part_128_f32():
+def log10_rcp_head_tail_128_f32():
     """Row j is (rcp 111/256, head, tail): the first is 111/256 / (1 + j/128) cut to 8 bits. Head and
     tail make -log10(rcp), or -log10(2 rcp) from row 64 on; the head is cut to 9 bits."""
     for c in steps(128):

@@ -8,7 +8,7 @@ namespace zelvm {
 // Row j is (rcp 111/256, head, tail), with rcp = 1 / (1 + j/512) cut to a multiple of 2^-13. Head
 // and tail make -log10(rcp). The head is cut to a multiple of 2^-43, which makes the last row
 // the kernel's own split of log10(2): just below 1 the two must cancel exactly.
-alignas(64) inline constexpr Flt64 log10_three_part_512[513][3] = {
+alignas(64) inline constexpr Flt64 log10_rcp_head_tail_512[513][3] = {
     {0x1.bc00000000000p-2, 0.0, 0.0},
     {0x1.bb22000000000p-2, 0x1.bd27045b00000p-11, 0x1.fa04961d6b4d2p-44},
     {0x1.ba44000000000p-2, 0x1.bd96a1d780000p-10, 0x1.672f0a347b624p-44},

@@ -7,7 +7,7 @@ namespace zelvm {
 
 // Row j is (rcp 111/256, head, tail): the first is 111/256 / (1 + j/128) cut to 8 bits. Head and
 // tail make -log10(rcp), or -log10(2 rcp) from row 64 on; the head is cut to 9 bits.
-alignas(64) inline constexpr Flt32 log10_three_part_128_f32[129][3] = {
+alignas(64) inline constexpr Flt32 log10_rcp_head_tail_128_f32[129][3] = {
     {0x1.bc0000p-2F, 0.0F, 0.0F},
     {0x1.b80000p-2F, 0x1.010000p-8F, 0x1.26c532p-17F},
     {0x1.b40000p-2F, 0x1.020000p-7F, 0x1.80f6fcp-16F},

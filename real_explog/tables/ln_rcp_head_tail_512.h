@@ -7,7 +7,7 @@ namespace zelvm {
 
 // Row j is (rcp, head, tail), with rcp = 1 / (1 + j/512) rounded to 23 bits. Head and tail make
 // -ln(rcp), or -ln(2 rcp) from row 256 on; the head is cut to 25 bits.
-alignas(64) inline constexpr Flt64 ln_three_part_512[513][3] = {
+alignas(64) inline constexpr Flt64 ln_rcp_head_tail_512[513][3] = {
     {0x1.0000000000000p0, 0.0, 0.0},
     {0x1.ff00800000000p-1, 0x1.ff7faa0000000p-10, 0x1.35622ccf14f08p-35},
     {0x1.fe02000000000p-1, 0x1.fefeaa0000000p-9, 0x1.588de024fee05p-36},

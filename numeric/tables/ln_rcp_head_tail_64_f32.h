@@ -7,7 +7,7 @@ namespace zelvm {
 
 // Row j is (rcp, head, tail), with rcp = 1 / (1 + j/64) rounded to a multiple of 2^-8. Head and
 // tail make -ln(rcp); the head is cut to a multiple of 2^-14.
-alignas(64) inline constexpr Flt32 ln_three_part_64_f32[65][3] = {
+alignas(64) inline constexpr Flt32 ln_rcp_head_tail_64_f32[65][3] = {
     {0x1.000000p0F, 0.0F, 0.0F},
     {0x1.f80000p-1F, 0x1.020000p-6F, 0x1.59624ep-20F},
     {0x1.f00000p-1F, 0x1.040000p-5F, 0x1.5d89e8p-17F},

@@ -7,7 +7,7 @@ namespace zelvm {
 
 // Row j is (rcp, head, tail), with rcp = 1 / (1 + j/64) rounded to a multiple of 2^-12. Head and
 // tail make -ln(rcp); the head is cut to a multiple of 2^-43.
-alignas(64) inline constexpr Flt64 ln_three_part_64[65][3] = {
+alignas(64) inline constexpr Flt64 ln_rcp_head_tail_64[65][3] = {
     {0x1.0000000000000p0, 0.0, 0.0},
     {0x1.f820000000000p-1, 0x1.fbea8b13c0000p-7, 0x1.ec927b17e4e13p-50},
     {0x1.f080000000000p-1, 0x1.f7a9b16780000p-6, 0x1.42ad9271be7d7p-45},
