@@ -35,6 +35,65 @@ VmStatus ascending(Operation, T* dst, int count, const auto*... src) {
   return by_formula<K>(src..., dst, count);
 }
 
+bool aligned(const void* p) { return reinterpret_cast<std::uintptr_t>(p) % 16 == 0; }
+
+// Where the destination is the first source, the array is cut as for aligned stores: a peel of p
+// elements, passes of whole vectors up to e, and (in single precision) groups of four up to g. The
+// passes take the second source first when it is not aligned at p, and the groups always do. Sums
+// and products do not care which operand comes first, except which of two NaNs survives.
+struct Stretches {
+  Index p = 0, e = 0, g = 0;
+  bool swapped = false;
+};
+
+Stretches stretches(const Flt32* dst, const Flt32* src2, Index count) {
+  constexpr Index pass = 32;
+  const auto r = reinterpret_cast<std::uintptr_t>(dst) % 16;
+  const Index p = r == 0 ? 0 : (16 - r) / 4;
+  if (count < pass || r % 4 != 0 || count < p + pass) return {};
+  const Index e = count - (count - p) % pass;
+  return {p, e, e + (count - e) / 4 * 4, !aligned(src2 + p)};
+}
+
+Stretches stretches(const Flt64* dst, const Flt64* src2, Index count) {
+  constexpr Index pass = 8;
+  const auto d = reinterpret_cast<std::uintptr_t>(dst);
+  const Index p = d % 16 == 8 ? 1 : 0;
+  if (count <= 6 || overlap(src2, dst, count) || d % 8 != 0 || count < p + pass) return {};
+  const Index e = count - (count - p) % pass;
+  return {p, e, e, !aligned(src2 + p)};
+}
+
+template <class Operation, class T>
+VmStatus in_place(Operation, T* dst, const T* src2, int count) {
+  using K = Arithmetic<T, Operation>;
+  constexpr auto reversed = [](auto a, auto b) { return Operation{}(b, a); };
+  using Reversed = Arithmetic<T, decltype(reversed)>;
+  const Stretches s = stretches(dst, src2, count);
+  if (s.g == 0) return ascending(Operation{}, dst, count, dst, src2);
+  return detail::guarded<K::guard>(call_of(dst, src2, dst, count), [&](const auto& call) {
+    const auto run = [&]<class L>(L, Index first, Index end) {
+      if (first == end) return;
+      const auto part = call_of(call.results.base + first, src2 + first, call.results.base + first,
+                                static_cast<int>(end - first));
+      detail::VectorLoop<L, detail::Redo::Lane, decltype(part)>(part).run(part);
+    };
+    run(K{}, 0, s.p);
+    s.swapped ? run(Reversed{}, s.p, s.e) : run(K{}, s.p, s.e);
+    run(Reversed{}, s.e, s.g);
+    run(K{}, s.g, count);
+    return VmOk;
+  });
+}
+
+// Sums and products in place over the first source; see `stretches`.
+template <class Operation, class T>
+VmStatus commutative(Operation, const T* src1, const T* src2, T* dst, int count) {
+  if (src1 == dst && dst != nullptr && src2 != nullptr)
+    return in_place(Operation{}, dst, src2, count);
+  return ascending(Operation{}, dst, count, src1, src2);
+}
+
 // x times 1 with the sign of x. Unlike clearing the sign bit this is arithmetic: it quiets a NaN
 // and leaves its sign, and it obeys the caller's flush modes.
 template <class T>
@@ -57,11 +116,11 @@ VmStatus own_zels_dAbs_Q5HAynn(const Flt64* src, Flt64* dst, int count) {
 }
 
 VmStatus own_zels_sAdd_Q5HAynn(const Flt32* src1, const Flt32* src2, Flt32* dst, int count) {
-  return ascending(sum, dst, count, src1, src2);
+  return commutative(sum, src1, src2, dst, count);
 }
 
 VmStatus own_zels_dAdd_Q5HAynn(const Flt64* src1, const Flt64* src2, Flt64* dst, int count) {
-  return ascending(sum, dst, count, src1, src2);
+  return commutative(sum, src1, src2, dst, count);
 }
 
 VmStatus own_zels_sSub_Q5HAynn(const Flt32* src1, const Flt32* src2, Flt32* dst, int count) {
@@ -73,11 +132,11 @@ VmStatus own_zels_dSub_Q5HAynn(const Flt64* src1, const Flt64* src2, Flt64* dst,
 }
 
 VmStatus own_zels_sMul_Q5HAynn(const Flt32* src1, const Flt32* src2, Flt32* dst, int count) {
-  return ascending(product, dst, count, src1, src2);
+  return commutative(product, src1, src2, dst, count);
 }
 
 VmStatus own_zels_dMul_Q5HAynn(const Flt64* src1, const Flt64* src2, Flt64* dst, int count) {
-  return ascending(product, dst, count, src1, src2);
+  return commutative(product, src1, src2, dst, count);
 }
 
 VmStatus own_zels_sSqr_Q5HAynn(const Flt32* src, Flt32* dst, int count) {

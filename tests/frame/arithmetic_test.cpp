@@ -1,3 +1,6 @@
+#include <bit>
+#include <cstring>
+
 #include "tests/support/cases.h"
 
 namespace zelvm::test {
@@ -29,6 +32,52 @@ TEST(frame, Arithmetic_OverlapGivesTheResultsOfAnAscendingLoop) {
   squares[0] = -1;
   zelsSqr_32f_A24(squares.data(), squares.data() + 1, count);
   EXPECT_EQ(squares[count], 1);
+}
+
+// In place over the first source, the vector passes take the second operand first where it is not
+// aligned, and single precision's groups of four always do: which of two NaNs survives shows it.
+template <class T>
+void expect_surviving_nans(const std::string& name, int dst_offset, int src2_offset, int count,
+                           std::pair<int, int> second) {
+  using Bits = std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>;
+  const Bits quiet = sizeof(T) == 4 ? 0x7FC00000 : 0x7FF8000000000000;
+  alignas(16) T a[64], b[64];
+  for (int i = 0; i < count; ++i) {
+    std::memcpy(&a[dst_offset + i], &(const Bits&)(quiet | 1), sizeof(T));
+    std::memcpy(&b[src2_offset + i], &(const Bits&)(quiet | 2), sizeof(T));
+  }
+  const Export& e = *exports_named(name).at(0);
+  e.call(a + dst_offset, b + src2_offset, a + dst_offset, nullptr, count);
+  for (int i = 0; i < count; ++i) {
+    Bits y;
+    std::memcpy(&y, &a[dst_offset + i], sizeof(T));
+    const bool from_second = i >= second.first && i < second.second;
+    EXPECT_EQ(y, quiet | (from_second ? 2 : 1))
+        << name << " at " << i << " of " << count << ", offsets " << dst_offset << " and "
+        << src2_offset;
+  }
+}
+
+TEST(frame, Arithmetic_InPlaceNaNsFollowTheVectorPasses) {
+  const Flt32 x = std::bit_cast<Flt32>(0x7FC00001U), y = std::bit_cast<Flt32>(0x7FC00002U);
+  Flt32 z;
+  zelsAdd_32f_A24(&x, &y, &z, 1);
+  if (std::bit_cast<std::uint32_t>(z) != 0x7FC00001) GTEST_SKIP() << "NaNs chosen by payload";
+
+  for (const std::string f : {"Add", "Mul"}) {
+    // (destination offset, second source offset, count, the elements that get the second's NaN)
+    expect_surviving_nans<Flt32>(f + "_32f", 0, 0, 37, {32, 36});
+    expect_surviving_nans<Flt32>(f + "_32f", 0, 1, 37, {0, 36});
+    expect_surviving_nans<Flt32>(f + "_32f", 1, 0, 40, {3, 39});
+    expect_surviving_nans<Flt32>(f + "_32f", 1, 1, 40, {35, 39});
+    expect_surviving_nans<Flt32>(f + "_32f", 0, 1, 31, {0, 0});
+    expect_surviving_nans<Flt64>(f + "_64f", 0, 0, 11, {0, 0});
+    expect_surviving_nans<Flt64>(f + "_64f", 0, 1, 11, {0, 8});
+    expect_surviving_nans<Flt64>(f + "_64f", 1, 0, 11, {1, 9});
+    expect_surviving_nans<Flt64>(f + "_64f", 0, 1, 7, {0, 0});
+  }
+  expect_surviving_nans<Flt32>("Sub_32f", 0, 1, 37, {0, 0});
+  expect_surviving_nans<Flt64>("Sub_64f", 0, 1, 11, {0, 0});
 }
 
 TEST(frame, Rounding_SpecialValues) {
