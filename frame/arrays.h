@@ -21,23 +21,61 @@ concept ComplexElement = std::same_as<T, Cplx32> || std::same_as<T, Cplx64>;
 template <class T, Parts parts>
 inline constexpr int width_of = (ComplexElement<T> && parts == Parts::Split ? 32 : 16) / sizeof(T);
 
+// The lanes of elements as they lie in memory, given as 16-byte vectors: raw(0), then raw(1).
 template <Parts parts, class T>
-auto load_lanes(const T* from) {
+auto lanes_of(auto raw) {
   if constexpr (!ComplexElement<T>) {
-    return load<Lanes<T>>(from);
+    return raw(0);
   } else {
     using V = Lanes<decltype(T::re)>;
-    const V low = load<V>(from);
+    const V low = raw(0);
     if constexpr (parts == Parts::Interleaved) {
       return low;
     } else if constexpr (std::same_as<T, Cplx32>) {
-      const V high = load<V>(from + 2);
+      const V high = raw(1);
       return Complex<V>{shuffle<0, 2, 4, 6>(low, high), shuffle<1, 3, 5, 7>(low, high)};
     } else {
-      const V high = load<V>(from + 1);
+      const V high = raw(1);
       return Complex<V>{shuffle<0, 2>(low, high), shuffle<1, 3>(low, high)};
     }
   }
+}
+
+// The vectors that hold elements of type T as they lie in memory.
+template <class T>
+struct Raw {
+  using type = Lanes<T>;
+};
+
+template <ComplexElement T>
+struct Raw<T> {
+  using type = Lanes<decltype(T::re)>;
+};
+
+template <class T>
+using RawLanes = typename Raw<T>::type;
+
+template <Parts parts, class T>
+auto load_lanes(const T* from) {
+  return lanes_of<parts, T>(
+      [from](int v) { return load<RawLanes<T>>(from + v * (16 / sizeof(T))); });
+}
+
+// The same from elements anywhere, element k of raw vector v at(v * 16 / sizeof(T) + k).
+template <Parts parts, class T>
+auto gather_lanes(auto at) {
+  using V = RawLanes<T>;
+  return lanes_of<parts, T>([at](int v) {
+    constexpr int per_vector = 16 / sizeof(T);
+    const int k = v * per_vector;
+    if constexpr (per_vector == 4) {
+      return load_each(at(k), at(k + 1), at(k + 2), at(k + 3));
+    } else if constexpr (per_vector == 2) {
+      return as<V>(load_each(at(k), at(k + 1)));
+    } else {
+      return load<V>(at(k));
+    }
+  });
 }
 
 template <Vector V>
@@ -71,16 +109,9 @@ struct Source {
   // Only n elements are read; the first fills the other lanes.
   template <Parts parts>
   auto lanes(Index i, int n) const {
-    constexpr int width = width_of<T, parts>;
-    if (n == width) return lanes<parts>(i);
-    T padded[width];
-    for (int k = 0; k < width; ++k)
-      __builtin_memcpy(padded + k, address(k < n ? i + k : i), sizeof(T));
-    return load_lanes<parts>(padded);
+    if (n == width_of<T, parts>) return lanes<parts>(i);
+    return gather_lanes<parts, T>([at = base + i, n](int k) { return at + (k < n ? k : 0); });
   }
-
- private:
-  const void* address(Index i) const { return base + i; }
 };
 
 // One part of each complex element, as a real operand of a function of two that never warns.
@@ -132,9 +163,13 @@ struct Destination {
   void put_lanes(Index i, const auto& y) const { store_lanes(base + i, y); }
 
   void put_lane(Index i, const auto& y, int lane) const {
-    T elements[sizeof y / sizeof(T)];
-    store_lanes(elements, y);
-    put_element(i, elements[lane]);
+    if constexpr (Vector<std::remove_cvref_t<decltype(y)>> && !ComplexElement<T>) {
+      put_element(i, y[lane]);
+    } else {
+      T elements[sizeof y / sizeof(T)];
+      store_lanes(elements, y);
+      put_element(i, elements[lane]);
+    }
   }
 };
 

@@ -158,7 +158,7 @@ class VectorLoop {
   }
 
   // Up to one vector's elements by the fast formula, and those that it misses by `rescue`.
-  [[gnu::noinline, gnu::flatten]] void patch(Index first, int n) {
+  [[gnu::flatten]] void patch(Index first, int n) {
     const auto formula = [last = !in_block_](const auto&... x) {
       return last ? F::of_last_vector(x...) : F::of_vector(x...);
     };
@@ -187,13 +187,14 @@ class VectorLoop {
 
     constexpr int words = 4 / width;
     const int invalid = word_bits(~y.valid);
-    for (int lane = 0; lane < n; ++lane) {
+    repeat<width>([&](int lane) {
+      if (lane >= n) return;
       if ((invalid >> (lane * words)) % (1 << words) == 0) {
         call_.results.put_lane(first + lane, y.value, lane);
       } else {
         otherwise(first + lane);
       }
-    }
+    });
   }
 
   [[gnu::noinline]] void special(Index i) {
