@@ -7,9 +7,9 @@
 #include "numeric/pieces.h"
 #include "numeric/polynomial.h"
 #include "real_explog/tables/tanh_centred_31.h"
-#include "real_explog/tables/tanh_centred_head_tail_31.h"
 #include "real_explog/tables/tanh_cubics_134.h"
 #include "real_explog/tables/tanh_lines_134.h"
+#include "real_explog/tables/tanh_scaled_tail_head_31.h"
 #include "real_explog/tables/tanh_sextics_27.h"
 
 namespace zelvm {
@@ -49,7 +49,7 @@ struct SingleEnhancedPerformance : Single<tanh_lines_134, sixteenths_to_10> {
   static constexpr Guard guard = Guard::MaskSimd | Guard::GradualUnderflow;
 };
 
-// The polynomials are in t = |x| - centre, which is exact; the centre is a row's last column.
+// Each polynomial is in an argument t reduced from |x| by its row, exactly.
 template <class Scheme>
 struct Double : Scheme {
   static constexpr int block = 4;
@@ -61,13 +61,13 @@ struct Double : Scheme {
     Rows<2> rows;
   };
 
-  // The first stage takes Horner's rule down to column `upper_from`. To the second, its result is
-  // the highest coefficient.
+  // The first stage takes Horner's rule over the columns from `upper_from` to the polynomial's last.
+  // To the second, its result is the highest coefficient.
   static Prepared prepare(F64x2 x) {
     const Rows<2> rows = piece_of(abs(x), quarters_to_20);
     auto row = gather(Scheme::table, rows);
-    const F64x2 t = capped(x, quarters_to_20) - row.back();
-    constexpr int count = length_of<decltype(row)> - 1 - Scheme::upper_from;
+    const F64x2 t = Scheme::reduced(capped(x, quarters_to_20), row);
+    constexpr int count = Scheme::upper_to + 1 - Scheme::upper_from;
     return {sign_of(x), t, horner_slice<Scheme::upper_from, count>(t, row), rows};
   }
 
@@ -80,31 +80,45 @@ struct Double : Scheme {
   static Flt64 special(Flt64 nan) { return nan; }
 };
 
-// c0 + t (c1 + t p(t)), with the two outer steps in pairs of doubles.
+// c0 + t (c1 + t p(t)), with the two outer steps in pairs of doubles. A row is b, a, the tail and
+// the head of c0, those of c1, and c2 to c13.
 struct HighAccuracy {
   // The tails of the least normal results are subnormal.
   static constexpr Guard guard = Guard::MaskSimd | Guard::GradualUnderflow;
-  static constexpr auto& table = tanh_centred_head_tail_31;
-  static constexpr int upper_from = 6;
+  static constexpr auto& table = tanh_scaled_tail_head_31;
+  static constexpr int upper_from = 8, upper_to = 17;
 
+  // t = a |x| - b, where a is a power of two and b = a * centre: the product is exact, and so is the
+  // difference of two numbers within a factor of 2 of each other.
+  static F64x2 reduced(F64x2 magnitude, const auto& row) { return magnitude * row[1] - row[0]; }
+
+  // Each correction adds both one-sided forms of its sum's rounding error e. The form whose first
+  // operand is the larger gives e exactly; the other gives e rounded to the larger operand's last
+  // place, which is zero unless the sum carries into the next binade or e is half that place.
   static F64x2 polynomial(F64x2 t, const auto& row) {
-    const HeadTail<F64x2> c0 = {row[0], row[1]}, c1 = {row[2], row[3]};
-    const auto [slope, slope_error] =
-        exact_sum(c1.head, horner_slice<4, upper_from - 3>(t, row) * t);
+    const HeadTail<F64x2> c0 = {row[3], row[2]}, c1 = {row[5], row[4]};
+    const F64x2 p = horner_slice<6, upper_from - 5>(t, row) * t;
+    const F64x2 slope = c1.head + p;
+    const F64x2 slope_error = (p - (slope - c1.head)) + ((p - slope) + c1.head);
     const auto [slope_head, slope_rest] = split_by_cutting<26>(slope);
     const F64x2 slope_tail = (slope_error + c1.tail) + slope_rest;
 
     const auto [t_head, t_tail] = split_by_cutting<26>(t);
+    const F64x2 rise = slope_head * t_head;
     const F64x2 rise_tail = (slope_tail * t_tail + t_tail * slope_head) + t_head * slope_tail;
-    const auto [sum, sum_error] = exact_sum(c0.head, slope_head * t_head);
+    const F64x2 sum = c0.head + rise;
+    const F64x2 sum_error = ((rise - sum) + c0.head) + (rise - (sum - c0.head));
     return ((sum_error + rise_tail) + c0.tail) + sum;
   }
 };
 
+// t = |x| - centre, where the centre is a row's last column.
 struct LowAccuracy {
   static constexpr Guard guard = Guard::MaskSimd;
   static constexpr auto& table = tanh_centred_31;
-  static constexpr int upper_from = 8;
+  static constexpr int upper_from = 8, upper_to = 13;
+
+  static F64x2 reduced(F64x2 magnitude, const auto& row) { return magnitude - row.back(); }
 
   static F64x2 polynomial(F64x2 t, const auto& row) {
     return horner_slice<0, upper_from + 1>(t, row);

@@ -45,6 +45,9 @@ TEST(real_explog, Tanh_SpecialValues) {
                {{0.0, 0.0}, {-0.0, -0.0}, {bits(1), bits(1)}, {19.5, 1}, {-20, -1}, {-inf, -1}});
   expect_cases({"Tanh_32f"}, {{9.99, 1}, {signalling32, quiet32}});
   expect_cases({"Tanh_64f"}, {{signalling64, signalling64}});
+  // c1 + t p(t) carries into the next binade, so that its correction counts its rounding error a
+  // second time, rounded to the last place of c1: the last bit moves.
+  expect_cases({"Tanh_64f_A53"}, {{1.2581071220662607, bits(0x3FEB37A2A45E840C)}});
 }
 
 TEST(real_explog, Asinh_SpecialValues) {

@@ -281,15 +281,23 @@ def tanh_centred_31():
     yield (1,) + (0,) * 14
 
 
+def head_of_26_bits(c):
+    """c as a head of 26 bits, cut toward zero, and a tail. A c0 rounded up to 1 would put the final
+    sum in the binade above its result."""
+    return F64.head_tail(c, cut(c, 26))
+
+
 @table("real_explog", F64)
-def tanh_centred_head_tail_31():
-    """Like tanh_centred_31, with c0 and c1 each as a head of 26 bits and a tail. The heads are cut
-    toward zero: a c0 rounded up to 1 would put the final sum in the binade above its result."""
-
-    def split(c):
-        return F64.head_tail(c, cut(c, 26))
-
-    yield 0, 0, *given("0x1.ffffff8p-1 0x1.fffffffffa299p-27"), *TANH_NEAR_ZERO, 0
-    for centre, c in centred_tanh_fits(lambda k, c: sum(split(c)) if k < 2 else F64(c), 2**-58):
-        yield *split(c[0]), *split(c[1]), *c[2:], centre
-    yield (1,) + (0,) * 16
+def tanh_scaled_tail_head_31():
+    """A row is b and a, then c0 and c1 each as a tail and a head of 26 bits, then c2 to c13, for
+    tanh x as a polynomial in t = a x - b: below 1/8, on each quarter binade up to 20, and beyond.
+    The power of two a scales each binade from 2 up into [1, 2), and b is a times the interval's
+    centre, so that |t| <= 1/8."""
+    yield 0, 1, 0, 0, *given("0x1.fffffffffa299p-27 0x1.ffffff8p-1"), *TANH_NEAR_ZERO
+    for low, high in binade_parts(4, 1 / 8, 20):
+        a = 1 / max(1, cut(low, 1))
+        b = a * (low + high) / 2
+        fit = Fit(lambda t: tanh((b + t) / a), a * low - b, a * high - b, 13)
+        c = fit.rounded(lambda k, c: sum(head_of_26_bits(c)) if k < 2 else F64(c), 2**-58)
+        yield b, a, *reversed(head_of_26_bits(c[0])), *reversed(head_of_26_bits(c[1])), *c[2:]
+    yield 0, 0, 0, 1, *(0,) * 14
