@@ -1,12 +1,23 @@
 // erfinv(x) = x F(1 - |x|), by inverse_scheme.h. Where 1 - |x| would round to 1, it is x
 // sqrt(pi)/2.
 #include "frame/loops.h"
-#include "special/erfcinv_tables.h"
+#include "special/inverse_scheme.h"
+#include "special/tables/kderfinv_data_ep.h"
+#include "special/tables/kderfinv_data_ha.h"
+#include "special/tables/kderfinv_data_la.h"
+#include "special/tables/kserfinv_data_ep.h"
+#include "special/tables/kserfinv_data_ha.h"
+#include "special/tables/kserfinv_data_la.h"
 
 namespace zelvm {
 namespace {
 
-using namespace erfcinv_tables;
+using HA64 = CompensatedInverse<kderfinv_data_ha, 2>;
+using LA64 = PlainInverse<kderfinv_data_la, 2>;
+using EP64 = PlainInverse<kderfinv_data_ep, 4>;
+using HA32 = CompensatedInverse<kserfinv_data_ha, 3>;
+using LA32 = PlainInverse<kserfinv_data_la, 3>;
+using EP32 = PlainInverse<kserfinv_data_ep, 4>;
 
 Flt32 near_zero(Flt32 x) {
   constexpr Flt64 slope = 0x1.c5bf891b4ef6bp-1;

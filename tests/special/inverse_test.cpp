@@ -1,4 +1,5 @@
 #include "tests/support/cases.h"
+#include "tests/support/random.h"
 
 namespace zelvm::test {
 namespace {
@@ -13,6 +14,29 @@ void expect_outside_domain(const std::string& function, const std::vector<double
   }
   expect_cases({function + "_32f"}, singles);
   expect_cases({function + "_64f"}, doubles);
+}
+
+// How many of `samples` results in (low, high) a mode raises above, and lowers below, the results
+// to nearest.
+std::pair<int, int> moved_by(const std::string& name, const Mode& mode, double low, double high) {
+  constexpr int samples = 2000;
+  const Export& e = *exports_named(name).at(0);
+  Random random(13);
+  std::vector<Point> points;
+  for (int k = 0; k < samples; ++k)
+    points.push_back({e.shape.precision.round(random.uniform(low, high))});
+  Batch nearest(e.shape, points), directed(e.shape, points);
+  nearest.call(e.call);
+  {
+    const InMode in(mode);
+    directed.call(e.call);
+  }
+  int raised = 0, lowered = 0;
+  for (int k = 0; k < samples; ++k) {
+    raised += directed.result(k, 0) > nearest.result(k, 0);
+    lowered += directed.result(k, 0) < nearest.result(k, 0);
+  }
+  return {raised, lowered};
 }
 
 TEST(special, ErfInv_SpecialValues) {
@@ -55,6 +79,28 @@ TEST(special, CdfNormInv_SpecialValues) {
   const std::vector<Reported> reports = {{0, VmWarnPole}, {1, VmWarnPole}, {3, VmWarnDomain}};
   expect_reports({"CdfNormInv_32f"}, p, reports, "ksCdfNormInv");
   expect_reports({"CdfNormInv_64f"}, p, reports, "kdCdfNormInv");
+}
+
+// High accuracy rounds its result last, so a directed mode moves about half of the results by one
+// place, all the way that it points.
+TEST(special, ErfInv_ErfcInv_DirectedRounding) {
+  const struct {
+    std::string name;
+    double low, high;
+  } ranges[] = {{"ErfcInv_64f_A53", 0.02, 0.49}, {"ErfcInv_64f_A53", 1.51, 1.98},
+                {"ErfcInv_32f_A24", 0.02, 0.49}, {"ErfcInv_32f_A24", 1.51, 1.98},
+                {"ErfInv_64f_A53", 0.51, 0.98},  {"ErfInv_64f_A53", -0.98, -0.51},
+                {"ErfInv_32f_A24", 0.51, 0.98},  {"ErfInv_32f_A24", -0.98, -0.51}};
+  for (const auto& [name, low, high] : ranges) {
+    const auto [raised, not_lowered] = moved_by(name, upward, low, high);
+    const auto [not_raised, lowered] = moved_by(name, downward, low, high);
+    const std::string where =
+        name + " in (" + std::to_string(low) + ", " + std::to_string(high) + ")";
+    EXPECT_GT(raised, 600) << where;
+    EXPECT_EQ(not_lowered, 0) << where;
+    EXPECT_EQ(not_raised, 0) << where;
+    EXPECT_GT(lowered, 600) << where;
+  }
 }
 
 // Denormals-are-zero must not hide a subnormal argument from the far tail.

@@ -288,6 +288,10 @@ def inverse_rows(factor, element, per_binade, degree, target, heads=()):
     yield split(constant(ratio(1), degree + 1), element, heads)
 
 
+def negated(rows):
+    return ([-mpfr(c) for c in row] for row in rows)
+
+
 HA64 = F64, 4, 14, 1e-19, (26, 26)
 LA64 = F64, 4, 11, 1.4e-16
 EP64 = F64, 16, 3, 7.3e-9
@@ -296,15 +300,22 @@ LA32 = F32, 8, 3, 1.4e-7
 EP32 = F32, 16, 1, 6.7e-5
 
 
-def inverse_tables(erfinv_name, cdf_norm_inv_name, family):
+def inverse_tables(erfinv_name, erfcinv_name, cdf_norm_inv_name, family):
     element, per_binade = family[:2]
-    for name, factor, text in (erfinv_name, 1, ""), (cdf_norm_inv_name, ROOT_2, "sqrt(2) "):
-        def define(factor=factor):
-            return inverse_rows(factor, *family)
+    texts = {erfinv_name: "erfcinv(y) / (1 - y)", erfcinv_name: "erfcinv(y) / (y - 1)",
+             cdf_norm_inv_name: "sqrt(2) erfcinv(y) / (1 - y)"}
+    for name, rows in ((erfinv_name, lambda: inverse_rows(1, *family)),
+                       (erfcinv_name, lambda: negated(inverse_rows(1, *family))),
+                       (cdf_norm_inv_name, lambda: inverse_rows(ROOT_2, *family))):
+        if name is None:
+            continue
+
+        def define(rows=rows):
+            return rows()
 
         define.__name__ = name
         define.__doc__ = (
-            f"{text}erfcinv(y) / (1 - y) on {per_binade} pieces a binade from 2^-{element.bits} up,"
+            f"{texts[name]} on {per_binade} pieces a binade from 2^-{element.bits} up,"
             " and at y = 1.\nA row is a polynomial in the significand's offset from the middle of"
             " its piece.")
         if len(family) > 4:
@@ -312,13 +323,12 @@ def inverse_tables(erfinv_name, cdf_norm_inv_name, family):
         table("special", element)(define)
 
 
-inverse_tables("kderfinv_data_ha", "dCdfNormInv_HA_Table", HA64)
-inverse_tables("kderfinv_data_la", "dCdfNormInv_LA_Table", LA64)
-inverse_tables("kderfinv_data_ep", "dCdfNormInv_EP_Table", EP64)
-inverse_tables("kserfinv_data_ha", "sCdfNormInv_HA_Table", HA32)
-inverse_tables("kserfinv_data_la", "sCdfNormInv_LA_Table", LA32)
-inverse_tables("kserfinv_data_ep", "sCdfNormInv_EP_Table", EP32)
-
+inverse_tables("kderfinv_data_ha", "dErfcInv_HA_Table", "dCdfNormInv_HA_Table", HA64)
+inverse_tables("kderfinv_data_la", "dErfcInv_LA_Table", "dCdfNormInv_LA_Table", LA64)
+inverse_tables("kderfinv_data_ep", "dErfcInv_EP_Table", "dCdfNormInv_EP_Table", EP64)
+inverse_tables("kserfinv_data_ha", "sErfcInv_HA_Table", "sCdfNormInv_HA_Table", HA32)
+inverse_tables("kserfinv_data_la", "sErfcInv_LA_Table", "sCdfNormInv_LA_Table", LA32)
+inverse_tables("kserfinv_data_ep", "sErfcInv_EP_Table", "sCdfNormInv_EP_Table", EP32)
 
 def far_tail_rows(factor):
     # The row is chosen by the head of s alone, so s may lie just outside it.
