@@ -8,7 +8,7 @@ namespace zelvm {
 // erfcinv(y) / (y - 1) on 16 pieces a binade from 2^-53 up, and at y = 1.
 // A row is a polynomial in the significand's offset from the middle of its piece.
 alignas(64) inline constexpr Flt64 dErfcInv_EP_Table[849][4] = {
-    {-0x1.771a9275a09f8p2, 0x1.4e1be5040104dp-4, -0x1.3f9b2b2c55c67p-5, 0x1.9a9282b756340p-6},
+    {-0x1.771a9275a0b4fp2, 0x1.4e1be503f81f4p-4, -0x1.3f9b2ad69a90dp-5, 0x1.9a9283447de51p-6},
     {-0x1.76c971e001e17p2, 0x1.3b46b12433f0cp-4, -0x1.1c560d63b14ccp-5, 0x1.585fc15aca0d8p-6},
     {-0x1.767cc403ce514p2, 0x1.2a775a7bb0c29p-4, -0x1.fd380c6c27474p-6, 0x1.23b064bfbd97dp-6},
     {-0x1.763411b2a6ee5p2, 0x1.1b5e892a44e4cp-4, -0x1.caa48d1e316e2p-6, 0x1.f278c406e0771p-7},
@@ -855,7 +855,7 @@ alignas(64) inline constexpr Flt64 dErfcInv_EP_Table[849][4] = {
     {-0x1.c72dbec1247bfp-1, 0x1.a54e0a4d5d81ap-6, -0x1.ee5fa6299e58cp-5, 0x1.dc5e806d053eap-8},
     {-0x1.c679c5948bcd0p-1, 0x1.2afba65137a7bp-6, -0x1.e4e60073d2084p-5, 0x1.4d83cbb1a594fp-8},
     {-0x1.c6026fac31280p-1, 0x1.653c64ead5b53p-7, -0x1.deafa4cd6a1f1p-5, 0x1.8aeddf8af0f42p-9},
-    {-0x1.c5c6f5fc5dfe2p-1, 0x1.db4aa3d8a0a4bp-9, -0x1.db9c5af5c508ep-5, 0x1.058b7fab0462ap-10},
+    {-0x1.c5c6f5fc5dfe4p-1, 0x1.db4aa3d89d169p-9, -0x1.db9c5af5b4154p-5, 0x1.058b7fd7d1ae9p-10},
     {-0x1.c5bf891b4ef6bp-1, -0.0, -0.0, -0.0},
 };
 

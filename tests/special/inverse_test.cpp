@@ -52,9 +52,22 @@ TEST(special, ErfInv_TinyArguments) {
   expect_cases({"ErfInv_32f"}, {{-0x1p-149, -0x1p-149}, {0x1p-25, 2.641162133443231e-08}});
   expect_cases({"ErfInv_64f"}, {{-0x1p-1074, -0x1p-1074}, {1e-310, 8.8622692545277e-311}});
   expect_cases({"ErfInv_64f_A53", "ErfInv_64f_A50"}, {{1e-300, 8.86226925452758e-301}});
+  expect_cases({"ErfInv_64f_A26"}, {{1e-300, 8.862269254527582e-301}});
   // Rounding carries this result out of the subnormals.
   expect_cases({"ErfInv_64f_A53", "ErfInv_64f_A50"}, {{2.5107269871883538e-308, 0x1p-1022}},
                upward);
+}
+
+// The polynomials of the pieces nearest 1 - |x| = 1 and 1 - |x| = 2^-53 have given coefficients.
+TEST(special, ErfInv_GivenPieces) {
+  const std::vector<Case> cases = {
+      {0.01, 0x1.22680c94490c2p-7},
+      {-0.03, -0x1.b3b3711bde4a7p-6},
+      {0.001, 0x1.d0a36542c711fp-11},
+      {0x1.fffffffffffffp-1, 0x1.7744f8f4fba5cp+2},
+      {-0x1.fffffffffffffp-1, -0x1.7744f8f4fba5cp+2},
+  };
+  expect_cases({"ErfInv_64f_A26"}, cases);
 }
 
 TEST(special, ErfcInv_SpecialValues) {
