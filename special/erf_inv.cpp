@@ -1,12 +1,22 @@
 // erfinv(x) = x F(1 - |x|), by inverse_scheme.h. Where 1 - |x| would round to 1, it is x
 // sqrt(pi)/2.
 #include "frame/loops.h"
-#include "special/erfcinv_tables.h"
+#include "special/inverse_scheme.h"
+#include "special/tables/kderfinv_data_ep.h"
+#include "special/tables/kderfinv_data_ha.h"
+#include "special/tables/kderfinv_data_la.h"
+#include "special/tables/kserfinv_data_ep.h"
+#include "special/tables/kserfinv_data_ha.h"
+#include "special/tables/kserfinv_data_la.h"
 
 namespace zelvm {
 namespace {
 
-using namespace erfcinv_tables;
+using HA64 = CompensatedInverse<kderfinv_data_ha, 2>;
+using LA64 = PlainInverse<kderfinv_data_la, 2>;
+using HA32 = CompensatedInverse<kserfinv_data_ha, 3>;
+using LA32 = PlainInverse<kserfinv_data_la, 3>;
+using EP32 = PlainInverse<kserfinv_data_ep, 4>;
 
 Flt32 near_zero(Flt32 x) {
   constexpr Flt64 slope = 0x1.c5bf891b4ef6bp-1;
@@ -34,18 +44,27 @@ Flt64 near_zero(Flt64 x) {
   return copy_sign((biased - bias) * drop, x);
 }
 
+// The arguments that the kernels leave out of their fast ranges.
+template <class T>
+struct ErfInvFrame {
+  static constexpr Guard guard = Guard::MaskSimd;
+  static constexpr char report_name[] = "";
+
+  static Outcome<T> special(T x) {
+    if (is_nan(x)) return {quieted(x)};
+    if (abs(x) > 1) return {default_nan<T>, VmWarnDomain};
+    if (abs(x) == 1) return {copy_sign(infinity<T>, x), VmWarnPole};
+    return {is_zero(x) ? x : near_zero(x)};
+  }
+};
+
 template <class Table, int elements>
-struct ErfInv {
+struct ErfInv : ErfInvFrame<typename Table::T> {
   using T = typename Table::T;
   using V = Lanes<T>;
 
-  static constexpr Guard guard = Guard::MaskSimd;
   static constexpr int block = elements;
-  static constexpr char report_name[] = "";
-
-  // EP64 leaves even the least arguments to its row for y = 1.
-  static constexpr uint32_t first_fast_word =
-      std::same_as<Table, EP64> ? 0 : high_word(least_tabled<T>) + std::same_as<T, Flt64>;
+  static constexpr uint32_t first_fast_word = high_word(least_tabled<T>) + std::same_as<T, Flt64>;
 
   static Mask in_fast_range(V x) {
     return in_range(high_words(abs(x)), first_fast_word, high_word(T{1}));
@@ -53,12 +72,37 @@ struct ErfInv {
 
   static Placed<ErfArgument<V>> prepare(V x) { return Table::place(ErfArgument<V>::of(x)); }
   static V fast(const Placed<ErfArgument<V>>& at) { return Table::product(at); }
+};
 
-  static Outcome<T> special(T x) {
-    if (is_nan(x)) return {quieted(x)};
-    if (abs(x) > 1) return {default_nan<T>, VmWarnDomain};
-    if (abs(x) == 1) return {copy_sign(infinity<T>, x), VmWarnPole};
-    return {is_zero(x) ? x : near_zero(x)};
+// A cubic in the offset of y = 1 - |x| from the middle of its piece, unscaled, on the sixteenths of
+// the binades from 2^-53 up. Where y rounds to 1, a last row makes it x sqrt(pi)/2. A NaN passes
+// through the product.
+struct ErfInvByCubics : ErfInvFrame<Flt64> {
+  static constexpr int block = 8;
+
+  // The exponent of y and the leading four bits of its fraction number its piece.
+  static constexpr uint64_t piece_bits = 0x3fff000000000000;
+  static constexpr uint64_t half_piece = 0x0000800000000000;
+  static constexpr int piece_shift = 48;
+  static constexpr uint64_t first_piece = bits_of(least_tabled<Flt64>) >> piece_shift;
+
+  struct Piece {
+    F64x2 x, r;
+    Rows<2> rows;
+  };
+
+  static Mask in_fast_range(F64x2 x) { return ~Mask(abs(x) >= 1); }
+
+  static Piece prepare(F64x2 x) {
+    // Given a NaN, min gives the bound, which is the first row's.
+    const F64x2 y = 1 - min(abs(x), broadcast(1 - least_tabled<Flt64>));
+    const U64x2 piece = bits_of(y) & piece_bits;
+    return {x, y - from_bits(piece | half_piece), rows_of<2>((piece >> piece_shift) - first_piece)};
+  }
+
+  static F64x2 fast(const Piece& at) {
+    const auto [c3, c2, c1, c0] = gather(kderfinv_data_ep, at.rows);
+    return horner(at.r, c0, c1, c2, c3) * at.x;
   }
 };
 
@@ -85,7 +129,7 @@ VmStatus own_zels_dErfInv_Q5LAynn(const Flt64* src, Flt64* dst, int count) {
 }
 
 VmStatus own_zels_dErfInv_Q5EPnnn(const Flt64* src, Flt64* dst, int count) {
-  return by_lanes<ErfInv<EP64, 8>>(src, dst, count);
+  return by_lanes<ErfInvByCubics>(src, dst, count);
 }
 
 }  // namespace zelvm

@@ -1,11 +1,23 @@
-// erfcinv(x) = -(x - 1) F(min(x, 2 - x)), by inverse_scheme.h, and by far_tail.h for the least x.
+// erfcinv(x) = (x - 1) G(min(x, 2 - x)), by inverse_scheme.h with tables of
+// G(y) = erfcinv(y) / (y - 1) = -F(y), and by far_tail.h for the least x. With G in the table and
+// not F, each rounding goes the way the caller's mode asks of the result.
 #include "special/between_poles.h"
-#include "special/erfcinv_tables.h"
+#include "special/tables/dErfcInv_EP_Table.h"
+#include "special/tables/dErfcInv_HA_Table.h"
+#include "special/tables/dErfcInv_LA_Table.h"
+#include "special/tables/sErfcInv_EP_Table.h"
+#include "special/tables/sErfcInv_HA_Table.h"
+#include "special/tables/sErfcInv_LA_Table.h"
 
 namespace zelvm {
 namespace {
 
-using namespace erfcinv_tables;
+using HA64 = CompensatedInverse<dErfcInv_HA_Table, 2>;
+using LA64 = PlainInverse<dErfcInv_LA_Table, 2>;
+using EP64 = PlainInverse<dErfcInv_EP_Table, 4>;
+using HA32 = CompensatedInverse<sErfcInv_HA_Table, 3>;
+using LA32 = PlainInverse<sErfcInv_LA_Table, 3>;
+using EP32 = PlainInverse<sErfcInv_EP_Table, 4>;
 
 template <class Table>
 struct ErfcInv {
@@ -18,7 +30,7 @@ struct ErfcInv {
   static constexpr auto far_tail = dErfcInv_Tail;
 
   static Placed<ErfcArgument<V>> prepare(V x) { return Table::place(ErfcArgument<V>::of(x)); }
-  static V fast(const Placed<ErfcArgument<V>>& at) { return -Table::product(at); }
+  static V fast(const Placed<ErfcArgument<V>>& at) { return Table::product(at); }
 };
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "tests/support/cases.h"
+#include "tests/support/random.h"
 
 namespace zelvm::test {
 namespace {
@@ -15,6 +16,29 @@ void expect_outside_domain(const std::string& function, const std::vector<double
   expect_cases({function + "_64f"}, doubles);
 }
 
+// How many of `samples` results in (low, high) a mode raises above, and lowers below, the results
+// to nearest.
+std::pair<int, int> moved_by(const std::string& name, const Mode& mode, double low, double high) {
+  constexpr int samples = 2000;
+  const Export& e = *exports_named(name).at(0);
+  Random random(13);
+  std::vector<Point> points;
+  for (int k = 0; k < samples; ++k)
+    points.push_back({e.shape.precision.round(random.uniform(low, high))});
+  Batch nearest(e.shape, points), directed(e.shape, points);
+  nearest.call(e.call);
+  {
+    const InMode in(mode);
+    directed.call(e.call);
+  }
+  int raised = 0, lowered = 0;
+  for (int k = 0; k < samples; ++k) {
+    raised += directed.result(k, 0) > nearest.result(k, 0);
+    lowered += directed.result(k, 0) < nearest.result(k, 0);
+  }
+  return {raised, lowered};
+}
+
 TEST(special, ErfInv_SpecialValues) {
   const std::vector<Case> cases = {
       {0.0, 0.0}, {-0.0, -0.0}, {1, inf, VmWarnPole}, {-1, -inf, VmWarnPole}};
@@ -28,9 +52,22 @@ TEST(special, ErfInv_TinyArguments) {
   expect_cases({"ErfInv_32f"}, {{-0x1p-149, -0x1p-149}, {0x1p-25, 2.641162133443231e-08}});
   expect_cases({"ErfInv_64f"}, {{-0x1p-1074, -0x1p-1074}, {1e-310, 8.8622692545277e-311}});
   expect_cases({"ErfInv_64f_A53", "ErfInv_64f_A50"}, {{1e-300, 8.86226925452758e-301}});
+  expect_cases({"ErfInv_64f_A26"}, {{1e-300, 8.862269254527582e-301}});
   // Rounding carries this result out of the subnormals.
   expect_cases({"ErfInv_64f_A53", "ErfInv_64f_A50"}, {{2.5107269871883538e-308, 0x1p-1022}},
                upward);
+}
+
+// The polynomials of the pieces nearest 1 - |x| = 1 and 1 - |x| = 2^-53 have given coefficients.
+TEST(special, ErfInv_GivenPieces) {
+  const std::vector<Case> cases = {
+      {0.01, 0x1.22680c94490c2p-7},
+      {-0.03, -0x1.b3b3711bde4a7p-6},
+      {0.001, 0x1.d0a36542c711fp-11},
+      {0x1.fffffffffffffp-1, 0x1.7744f8f4fba5cp+2},
+      {-0x1.fffffffffffffp-1, -0x1.7744f8f4fba5cp+2},
+  };
+  expect_cases({"ErfInv_64f_A26"}, cases);
 }
 
 TEST(special, ErfcInv_SpecialValues) {
@@ -55,6 +92,28 @@ TEST(special, CdfNormInv_SpecialValues) {
   const std::vector<Reported> reports = {{0, VmWarnPole}, {1, VmWarnPole}, {3, VmWarnDomain}};
   expect_reports({"CdfNormInv_32f"}, p, reports, "ksCdfNormInv");
   expect_reports({"CdfNormInv_64f"}, p, reports, "kdCdfNormInv");
+}
+
+// High accuracy rounds its result last, so a directed mode moves about half of the results by one
+// place, all the way that it points.
+TEST(special, ErfInv_ErfcInv_DirectedRounding) {
+  const struct {
+    std::string name;
+    double low, high;
+  } ranges[] = {{"ErfcInv_64f_A53", 0.02, 0.49}, {"ErfcInv_64f_A53", 1.51, 1.98},
+                {"ErfcInv_32f_A24", 0.02, 0.49}, {"ErfcInv_32f_A24", 1.51, 1.98},
+                {"ErfInv_64f_A53", 0.51, 0.98},  {"ErfInv_64f_A53", -0.98, -0.51},
+                {"ErfInv_32f_A24", 0.51, 0.98},  {"ErfInv_32f_A24", -0.98, -0.51}};
+  for (const auto& [name, low, high] : ranges) {
+    const auto [raised, not_lowered] = moved_by(name, upward, low, high);
+    const auto [not_raised, lowered] = moved_by(name, downward, low, high);
+    const std::string where =
+        name + " in (" + std::to_string(low) + ", " + std::to_string(high) + ")";
+    EXPECT_GT(raised, 600) << where;
+    EXPECT_EQ(not_lowered, 0) << where;
+    EXPECT_EQ(not_raised, 0) << where;
+    EXPECT_GT(lowered, 600) << where;
+  }
 }
 
 // Denormals-are-zero must not hide a subnormal argument from the far tail.

@@ -274,18 +274,31 @@ def erfcinv(y):
     return x
 
 
-def inverse_rows(factor, element, per_binade, degree, target, heads=()):
-    """factor erfcinv(y) / (1 - y), from half the format's epsilon up, and a last row for y = 1."""
+def inverse_rows(factor, element, per_binade, degree, target, heads=(), given=None):
+    """factor erfcinv(y) / (1 - y), from half the format's epsilon up, and a last row for y = 1.
+    A row that `given` holds for a piece stands in place of the fit, and must meet the target too."""
 
     def ratio(y):
         return factor * (erfcinv(y) / (1 - y) if abs(1 - y) > 1e-30 else 1 / ERF_SLOPE)
 
     radius = mpfr(0.5) / per_binade
-    for low, high in pieces(2.0**-element.bits, 1, per_binade):
+    for j, (low, high) in enumerate(pieces(2.0**-element.bits, 1, per_binade)):
         centre, binade = (low + high) / 2, cut(low, 1)
-        yield fitted(lambda r: ratio(centre + r * binade), -radius, radius, degree, target, element,
-                     heads)
+
+        def f(r, centre=centre, binade=binade):
+            return ratio(centre + r * binade)
+
+        if given and j in given:
+            error = Fit(f, -radius, radius, degree).error(given[j])
+            assert error <= target, f"error {error:.3g} of the given row {j}"
+            yield given[j]
+        else:
+            yield fitted(f, -radius, radius, degree, target, element, heads)
     yield split(constant(ratio(1), degree + 1), element, heads)
+
+
+def negated(rows):
+    return ([-mpfr(c) for c in row] for row in rows)
 
 
 HA64 = F64, 4, 14, 1e-19, (26, 26)
@@ -296,15 +309,22 @@ LA32 = F32, 8, 3, 1.4e-7
 EP32 = F32, 16, 1, 6.7e-5
 
 
-def inverse_tables(erfinv_name, cdf_norm_inv_name, family):
+def inverse_tables(erfinv_name, erfcinv_name, cdf_norm_inv_name, family):
     element, per_binade = family[:2]
-    for name, factor, text in (erfinv_name, 1, ""), (cdf_norm_inv_name, ROOT_2, "sqrt(2) "):
-        def define(factor=factor):
-            return inverse_rows(factor, *family)
+    texts = {erfinv_name: "erfcinv(y) / (1 - y)", erfcinv_name: "erfcinv(y) / (y - 1)",
+             cdf_norm_inv_name: "sqrt(2) erfcinv(y) / (1 - y)"}
+    for name, rows in ((erfinv_name, lambda: inverse_rows(1, *family)),
+                       (erfcinv_name, lambda: negated(inverse_rows(1, *family))),
+                       (cdf_norm_inv_name, lambda: inverse_rows(ROOT_2, *family))):
+        if name is None:
+            continue
+
+        def define(rows=rows):
+            return rows()
 
         define.__name__ = name
         define.__doc__ = (
-            f"{text}erfcinv(y) / (1 - y) on {per_binade} pieces a binade from 2^-{element.bits} up,"
+            f"{texts[name]} on {per_binade} pieces a binade from 2^-{element.bits} up,"
             " and at y = 1.\nA row is a polynomial in the significand's offset from the middle of"
             " its piece.")
         if len(family) > 4:
@@ -312,12 +332,50 @@ def inverse_tables(erfinv_name, cdf_norm_inv_name, family):
         table("special", element)(define)
 
 
-inverse_tables("kderfinv_data_ha", "dCdfNormInv_HA_Table", HA64)
-inverse_tables("kderfinv_data_la", "dCdfNormInv_LA_Table", LA64)
-inverse_tables("kderfinv_data_ep", "dCdfNormInv_EP_Table", EP64)
-inverse_tables("kserfinv_data_ha", "sCdfNormInv_HA_Table", HA32)
-inverse_tables("kserfinv_data_la", "sCdfNormInv_LA_Table", LA32)
-inverse_tables("kserfinv_data_ep", "sCdfNormInv_EP_Table", EP32)
+inverse_tables("kderfinv_data_ha", "dErfcInv_HA_Table", "dCdfNormInv_HA_Table", HA64)
+inverse_tables("kderfinv_data_la", "dErfcInv_LA_Table", "dCdfNormInv_LA_Table", LA64)
+inverse_tables(None, None, "dCdfNormInv_EP_Table", EP64)
+inverse_tables("kserfinv_data_ha", "sErfcInv_HA_Table", "sCdfNormInv_HA_Table", HA32)
+inverse_tables("kserfinv_data_la", "sErfcInv_LA_Table", "sCdfNormInv_LA_Table", LA32)
+inverse_tables("kserfinv_data_ep", "sErfcInv_EP_Table", "sCdfNormInv_EP_Table", EP32)
+
+# Two polynomials of the double-precision pieces are given, for y = 2^-53 and for y just below 1,
+# in the offset of y itself from the middle of its piece, the highest coefficient first.
+EP64_GIVEN = {
+    0: [-1.8312137186349692e+46, 3.1652257258618396e+30, -734713380073534.5, 5.860996832724438],
+    847: [-0.007981717513428648, 0.232231817839884, -0.007252373696804739, 0.8862835760655767],
+}
+
+
+def ep64_binade(j):
+    return mpfr(2) ** (j // 16 - 53)
+
+
+def ep64_rows():
+    """The rows of EP64, the given ones among them, in the offset scaled to the binade."""
+    given = {j: [mpfr(c) * ep64_binade(j)**k for k, c in enumerate(reversed(row))]
+             for j, row in EP64_GIVEN.items()}
+    return inverse_rows(1, *EP64, given=given)
+
+
+@table("special", F64)
+def kderfinv_data_ep():
+    """erfcinv(y) / (1 - y) on 16 pieces a binade from 2^-53 up, and at y = 1.
+    A row is a polynomial in y's offset from the middle of its piece, highest coefficient first."""
+    rows = list(ep64_rows())
+    for j, row in enumerate(rows):
+        # The last row, for y = 1, is a constant.
+        binade = ep64_binade(j) if j < len(rows) - 1 else 1
+        row = [c / binade**k for k, c in reversed(list(enumerate(row)))]
+        assert j not in EP64_GIVEN or row == EP64_GIVEN[j]
+        yield row
+
+
+@table("special", F64)
+def dErfcInv_EP_Table():
+    """erfcinv(y) / (y - 1) on 16 pieces a binade from 2^-53 up, and at y = 1.
+    A row is a polynomial in the significand's offset from the middle of its piece."""
+    return negated(ep64_rows())
 
 
 def far_tail_rows(factor):
