@@ -88,9 +88,12 @@ struct Compensated {
   // Below this no part of a quotient comes near the subnormal numbers, even one that cancels in all
   // but the last of its 106 bits.
   static constexpr Flt64 divisor_end = 0x1p400;
+  // The dividend's window takes in every number whose high word is that of 2^511. No product in
+  // the numerator then reaches 2^912.
+  static constexpr Flt64 dividend_end = 0x1.00001p511;
 
   static Mask in_fast_range(Complex<F64x2> a, Complex<F64x2> b) {
-    return in_window(a) & in_window(b, divisor_end);
+    return in_window(a, dividend_end) & in_window(b, divisor_end);
   }
 
   static Complex<F64x2> fast(Complex<F64x2> a, Complex<F64x2> b) {

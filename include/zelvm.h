@@ -74,7 +74,7 @@ enum {
   VmErrLength = -6,      /* the count is zero or negative; checked first */
   VmErrNullPointer = -8, /* an array pointer is null */
   VmWarnOverflow = 12,   /* a result is too large for the type */
-  VmWarnUnderflow = 17,  /* a result is below the least normal number */
+  VmWarnUnderflow = 17,  /* a result is below the least normal number (but see Erfc) */
   VmWarnPole = 18,       /* an argument lies at a pole, like 0 for the logarithm */
   VmWarnDomain = 19      /* an argument lies outside the domain, like -1 for the logarithm */
 };
@@ -453,7 +453,8 @@ VmStatus zelsErf_64f_A50(const Flt64* src, Flt64* dst, int count);
 VmStatus zelsErf_64f_A26(const Flt64* src, Flt64* dst, int count);
 
 /* 1 - erf(x), accurate however small it is. Underflow for a finite x whose result is subnormal or
- * zero. */
+ * zero. Erfc_32f_A11 warns for every finite x from 9.19454956 on, the least x whose exact result is
+ * subnormal, and so also for seven results just above the least normal number. */
 VmStatus zelsErfc_32f_A24(const Flt32* src, Flt32* dst, int count);
 VmStatus zelsErfc_32f_A21(const Flt32* src, Flt32* dst, int count);
 VmStatus zelsErfc_32f_A11(const Flt32* src, Flt32* dst, int count);

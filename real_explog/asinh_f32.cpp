@@ -1,6 +1,6 @@
 // asinh x = ln(a + sqrt(a^2 + 1)) for a = |x|, with the sign of x. For small a the sum is so near 1
-// that its rounding would spoil the logarithm: high accuracy then works in double precision, and
-// the other classes use an odd polynomial.
+// that its rounding would spoil the logarithm: high accuracy then works in double precision, in
+// the x87 unit, whose rounding the kernel sets, and the other classes use an odd polynomial.
 #include "frame/loops.h"
 #include "real_explog/inverse_hyperbolic_logs.h"
 
@@ -17,7 +17,7 @@ struct HighAccuracy : LogOfRootSum<1> {
   static F32x4 fast(F32x4 x) { return or_sign(of_large(abs(x)), sign_of(x)); }
 
   static Gated<F32x4> fallback(F32x4 x) {
-    const F32x4 y = or_sign(widened(abs(x)), sign_of(x));
+    const F32x4 y = or_sign(in_x87(abs(x)), sign_of(x));
     return {select(abs(x) < identity_below, x, y), is_finite(x)};
   }
 

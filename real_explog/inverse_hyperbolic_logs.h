@@ -73,6 +73,17 @@ inline F64x2 cubic_log(F64x2 w) {
   return horner(m, gather(cubic_log_table_256, row_below<8>(w))) + (k * ln2.head + k * ln2.tail);
 }
 
+// The same in the x87 unit, rounded as its control word says, for a positive normal w that is a
+// Flt64. k ln2 is rounded once, as above.
+inline Flt80 cubic_log(Flt64 w) {
+  using F = Format<Flt64>;
+  const uint64_t bits = bits_of(w);
+  const int k = static_cast<int>(bits >> F::fraction_bits) - F::bias;
+  const Flt80 m = from_bits((bits & F::fraction_mask) | F::one);
+  const auto& row = cubic_log_table_256[(bits & F::fraction_mask) >> (F::fraction_bits - 8)];
+  return horner(m, row) + k * ln2_f80;
+}
+
 // ln m = 2 atanh s with s = f / (2 + f) and f = m - 1. As 2s = f - s f, the leading term is f,
 // which is exact, and s may be rough.
 inline F32x4 simd_log_f32(F32x4 w) {
@@ -120,6 +131,17 @@ struct LogOfRootSum {
 
   static F32x4 widened(F32x4 a) {
     return in_double([](F64x2 x) { return cubic_log(sqrt(x * x + Flt64{addend}) + x); }, a);
+  }
+
+  // As `widened`, but in the x87 unit, so that the caller's SSE rounding does not reach it. Its
+  // precision is 53 bits, so w is a Flt64.
+  static F32x4 in_x87(F32x4 a) {
+    F32x4 y;
+    repeat<4>([&](int lane) {
+      const Flt80 x = opaque(Flt80{a[lane]});
+      y[lane] = static_cast<Flt32>(cubic_log(static_cast<Flt64>(sqrt(x * x + addend) + x)));
+    });
+    return y;
   }
 
   static ExtLogReduction extended(F64x2 a) {

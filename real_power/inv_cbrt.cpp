@@ -50,11 +50,11 @@ F32x4 seed(F32x4 x) {
   return horner(significand_of(x), quartic) * (thirds_scale<1>(q, x) * gather(third_octaves, k));
 }
 
-// One Newton step for y^-3 = x.
+// One Newton step for y^-3 = |x|. The sign goes in last, so that both signs round alike.
 F32x4 refined_seed(F32x4 x) {
   constexpr Flt32 third = 0x1.555556p-2F;
-  const F32x4 y = seed(x);
-  return y - (((y * y) * x) * y - 1) * (y * third);
+  const F32x4 a = abs(x), y = seed(a);
+  return or_sign(y - (((y * y) * a) * y - 1) * (y * third), sign_of(x));
 }
 
 // ((1 + t)^(-1/3) - 1)/t

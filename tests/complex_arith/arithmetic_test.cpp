@@ -122,6 +122,17 @@ TEST(complex_arith, Div_HugeDivisors) {
   expect_cases({"Div_64fc_A53"}, {{{6e153, 6e153, 6e153, 6e153}, {1, 0.0}}}, flushing);
 }
 
+// The dividend's window takes in every part whose high word is that of 2^511.
+TEST(complex_arith, Div_WindowEndsAfterTheBinadeOf2To511Begins) {
+  constexpr double re = 0x1.00000956012fcp+511, im = 0x1.a1696b95748d8p+505;
+  constexpr double b_re = 0x1.23928d8b49d12p+0, b_im = 0x1.db69b8ddfc5dp-6;
+  expect_cases({"Div_64fc_A53"},
+               {
+                   {{re, im, b_re, b_im}, {0x1.c188ff1c90c57p+510, accurate}},
+                   {{re / 2, im / 2, b_re / 2, b_im / 2}, {0x1.c188ff1c90c57p+510, accurate}},
+               });
+}
+
 TEST(complex_arith, Mul_Div_OverflowOnlyWithOrdinaryParts) {
   for (const auto& [type, big] : {std::pair{"_32fc_A24", 3e38}, {"_64fc_A53", 1e308}}) {
     const Values ordinary = {1, 2, 3, 4};

@@ -1,4 +1,5 @@
 #include "tests/support/cases.h"
+#include "tests/support/random.h"
 
 namespace zelvm::test {
 namespace {
@@ -56,6 +57,34 @@ TEST(real_explog, Asinh_SpecialValues) {
   expect_cases({"Asinh_32f_A24"}, {{signalling32, quiet32}});
   expect_cases({"Asinh_32f_A21", "Asinh_32f_A11"}, {{signalling32, signalling32}});
   expect_cases({"Asinh_64f"}, {{signalling64, quiet64}});
+}
+
+// A block with an element at most 4 goes whole to the scalar routine, which works in the x87 unit
+// at the precision and rounding that the kernel sets. The caller's rounding does not reach it.
+TEST(real_explog, Asinh_HighAccuracyScalarRoutineIgnoresTheCallersRounding) {
+  Random random(13);
+  std::vector<float> x(4096 + 7);
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    const bool tail = i >= 4096, zero = i % 8 == i / 8 % 8;
+    x[i] = zero && !tail
+               ? 0.0F
+               : static_cast<float>(random.sign() * random.magnitude(-30, tail ? 1 : 100));
+  }
+  const auto results = [&](const Mode& mode) {
+    std::vector<float> y(x.size());
+    const InMode in(mode);
+    zelsAsinh_32f_A24(x.data(), y.data(), static_cast<int>(x.size()));
+    return y;
+  };
+  const std::vector<float> nearest = results(to_nearest);
+  for (const Mode& mode : {upward, downward, toward_zero}) {
+    const std::vector<float> y = results(mode);
+    int differ = 0;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+      differ += std::memcmp(&y[i], &nearest[i], sizeof(float)) != 0;
+    }
+    EXPECT_EQ(differ, 0) << mode.name;
+  }
 }
 
 TEST(real_explog, Acosh_SpecialValues) {

@@ -57,6 +57,8 @@ TEST(real_power, InvCbrt_SpecialValues) {
   expect_cases({"InvCbrt_32f", "InvCbrt_64f"},
                {{0.0, inf, VmWarnPole}, {-0.0, -inf, VmWarnPole}, {inf, 0.0}, {-inf, -0.0}});
   expect_cases({"InvCbrt_32f_A24", "InvCbrt_32f_A21", "InvCbrt_64f"}, {{-8, -0.5}, {1, 1}});
+  // Low accuracy works on |x| and puts the sign in last, so each sign rounds alike.
+  expect_cases({"InvCbrt_32f_A21"}, {{8, 0.5}, {-8, -0.5}}, upward);
 }
 
 TEST(real_power, Pow2o3_SpecialValues) {

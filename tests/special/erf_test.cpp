@@ -47,6 +47,8 @@ TEST(special, Erfc_Thresholds) {
   expect_cases(
       {"Erfc_32f"},
       {{9.19454861}, {9.19454956, accurate, VmWarnUnderflow}, {10.0541964, 0.0, VmWarnUnderflow}});
+  // Enhanced performance warns where the exact result is subnormal, though its own is normal.
+  expect_cases({"Erfc_32f_A11"}, {{9.19455528, accurate, VmWarnUnderflow}});
   expect_cases({"Erfc_32f_A24", "Erfc_32f_A21"}, {{-3.8325066566467285, 2},
                                                   {10.0541945, 0x1p-149, VmWarnUnderflow},
                                                   {10.0541954, 0.0, VmWarnUnderflow}});
