@@ -65,6 +65,20 @@ def erf_rows(degree, target, heads=()):
     yield [6, *constant(1, degree + 1 + len(heads))]
 
 
+def below_one(coefficients, heads):
+    """The coefficients as heads of heads[k] bits and tails, then the rest. The kernel adds two
+    estimates of the rounding error of the constant term's head plus the linear term, and they may
+    miss it by a unit of the sum where that passes a power of two. Where erf is just below 1, a
+    head of 1 would put the sum above 1 and its unit above the result's, so the head is cut below
+    1 there."""
+    def head(c, bits):
+        rounded = nearest(c, bits)
+        return cut(c, bits) if rounded == 1 else rounded
+
+    pairs = [F64.head_tail(c, head(c, bits)) for c, bits in zip(coefficients, heads)]
+    return [part for pair in pairs for part in pair] + [*map(F64, coefficients[len(heads):])]
+
+
 def erf_scaled_rows(degree, target, heads):
     """Rows for polynomials in t = s a - c. From 2 on, the scale s is the power of two that brings
     a into [1, 2), so that |t| <= 1/8 in the wider pieces too. From 6 on, s = c = 0 and t = 0."""
@@ -72,9 +86,10 @@ def erf_scaled_rows(degree, target, heads):
     for low, high in pieces(0.125, 6, 4):
         scale = min(1, 1 / cut(low, 1))
         origin = scale * (low + high) / 2
-        row = fitted(lambda t: erf((origin + t) / scale), scale * low - origin,
-                     scale * high - origin, degree, target, heads=heads)
-        yield [origin, scale, *row]
+        fit = Fit(lambda t: erf((origin + t) / scale), scale * low - origin,
+                  scale * high - origin, degree)
+        row = fit.rounded(lambda k, c: sum(below_one([c], heads[k:k + 1])), target)
+        yield [origin, scale, *below_one(row, heads)]
     yield [0, 0, *constant(1, degree + 1 + len(heads))]
 
 
