@@ -1,5 +1,6 @@
-// erf(x) = sign(x) P(|x| - c), with a polynomial P and an origin c for each quarter binade from 1/8
-// to 6. Below 1/8, P is the Taylor series; from 6 on, it is 1.
+// erf(x) = sign(x) P(s|x| - c), with a polynomial P, a scale s and an origin c for each quarter
+// binade from 1/8 to 6. Below 1/8, P is the Taylor series; from 6 on, it is 1. Only high accuracy
+// scales: s = 1 in the other classes.
 #include "frame/loops.h"
 #include "numeric/x87.h"
 #include "special/pieces.h"
@@ -33,9 +34,13 @@ struct HighAccuracy : Erf {
 
   static Mask in_fast_range(F64x2 x) { return ~Mask(abs(x) < tiny_bound); }
 
+  // The row's scale is a power of two and brings a within a factor of two of its origin, so t is
+  // exact.
   static F64x2 fast(const Located<F64x2>& at) {
     const auto [x, rows] = at;
-    const auto y = compensated_about_origin(bounded_magnitude(x), gather(erf_pieces_ha, rows));
+    const auto row = gather(erf_pieces_ha, rows);
+    const F64x2 t = row[1] * bounded_magnitude(x) - row[0];
+    const auto y = compensated<2>(t, row);
     return result_for(x, y.tail + y.head);
   }
 

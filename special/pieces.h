@@ -27,22 +27,40 @@ F64x2 about_origin(F64x2 a, const std::array<F64x2, length>& row) {
   return horner_slice<1, length - 1>(a - row[0], row);
 }
 
-// The same where the first two coefficients have a short head and a tail. Their terms are summed
-// with the rounding errors kept, which gives some bits more than a Flt64 holds.
-template <std::size_t length>
-HeadTail<F64x2> compensated_about_origin(F64x2 a, const std::array<F64x2, length>& row) {
-  const F64x2 t = a - row[0];
-  const HeadTail<F64x2> c0 = {row[1], row[2]};
-  const HeadTail<F64x2> c1 = {row[3], row[4]};
+// a + b, and a correction for its rounding error that adds two estimates of it: b - (s - a) is
+// exact where |a| >= |b|, and (b - s) + a where |b| >= |a|. Where one of them vanishes the other
+// is the whole error; where both hold it, it counts twice. The correction is never further than
+// one unit in the last place of the sum from the error.
+template <class V>
+HeadTail<V> two_sided_sum(V a, V b) {
+  const V sum = a + b;
+  return {sum, (b - (sum - a)) + ((b - sum) + a)};
+}
 
-  const auto slope = ordered_sum(c1.head, horner_slice<5, length - 5>(t, row) * t);
+// c0 + c1 t + t^2 h(t), where the row holds c0 and c1 from column `first` on, each as a short head
+// and a tail, and then h. The two leading terms are summed with their rounding errors, which gives
+// some bits more than a Flt64 holds.
+template <std::size_t first, std::size_t length>
+HeadTail<F64x2> compensated(F64x2 t, const std::array<F64x2, length>& row) {
+  const HeadTail<F64x2> c0 = {row[first], row[first + 1]};
+  const HeadTail<F64x2> c1 = {row[first + 2], row[first + 3]};
+
+  const auto slope =
+      two_sided_sum(c1.head, horner_slice<first + 4, length - first - 4>(t, row) * t);
   const auto [slope_head, slope_tail] =
       with_short_head<26, F64x2>({slope.head, slope.tail + c1.tail});
 
+  // Both heads have 26 bits, so their product is exact.
   const auto [t_head, t_tail] = split_by_cutting<26>(t);
-  const auto sum = ordered_sum(c0.head, slope_head * t_head);
+  const auto sum = two_sided_sum(c0.head, slope_head * t_head);
   const F64x2 small = (slope_tail * t_tail + t_tail * slope_head) + t_head * slope_tail;
   return {sum.head, (sum.tail + small) + c0.tail};
+}
+
+// The same in the offset from the origin that begins the row.
+template <std::size_t length>
+HeadTail<F64x2> compensated_about_origin(F64x2 a, const std::array<F64x2, length>& row) {
+  return compensated<1>(a - row[0], row);
 }
 
 }  // namespace zelvm

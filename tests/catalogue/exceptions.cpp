@@ -82,6 +82,17 @@ const std::vector<Exception>& exceptions() {
                "roundings.",
        .limit = 6},
 
+      // Error functions
+      {
+          .exports = {"Erf_64f_A53"},
+          .text = "Up to 1.0004 ulp for |x| between 0.4769 and 0.5, where the sum of the two "
+                  "leading terms passes 1/2: the correction of its rounding error adds two "
+                  "estimates of it, and may be off by half an ulp.",
+          .where = [](const Point& x,
+                      const Precision&) { return std::abs(x[0]) > 0.4769 && std::abs(x[0]) < 0.5; },
+          .limit = 1.0004,
+      },
+
       // Complex arithmetic
       {.exports = {"Mul_32fc_A11", "Mul_64fc_A26", "MulByConj_32fc_A11", "MulByConj_64fc_A26",
                    "Div_32fc_A11", "Div_64fc_A26"},

@@ -29,6 +29,17 @@ TEST(special, Erf_NeverExceedsOne) {
 TEST(special, Erf_HardArguments) {
   // The compensated sums change their binade here.
   expect_cases({"Erf_64f_A53"}, {{0.49054809194516036}, {4.6083426761354067}});
+  // The constant and the linear term sum to just above 1/2, and the correction of that sum is
+  // formed from both sides.
+  expect_cases({"Erf_64f_A53"}, {{0x1.f0511c34a0c8fp-2, 0x1.038d69d9eac9dp-1},
+                                 {-0x1.f0511c34a0c8fp-2, -0x1.038d69d9eac9dp-1}});
+  // The reduced argument's scale halves at 2 and at 4, and the last piece ends below 6.
+  expect_cases({"Erf_64f"}, {{0x1.fffffffffffffp0},
+                             {2},
+                             {0x1.fffffffffffffp1},
+                             {4},
+                             {0x1.7ffffffffffffp2},
+                             {-0x1.7ffffffffffffp2}});
   // Flush-to-zero must not reach the small terms of a tiny result.
   expect_cases({"Erf_64f_A53"}, {{1.97e-305}, {0x1p-1074, 0x1p-1074}}, flushing);
 }

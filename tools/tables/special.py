@@ -53,21 +53,52 @@ def constant(value, length):
 # ---- erf
 
 
+def erf_taylor(degree):
+    return [k % 2 and ERF_SLOPE * (-1) ** (k // 2) / (k * math.factorial(k // 2))
+            for k in range(degree + 1)]
+
+
 def erf_rows(degree, target, heads=()):
-    taylor = [k % 2 and ERF_SLOPE * (-1) ** (k // 2) / (k * math.factorial(k // 2))
-              for k in range(degree + 1)]
-    yield [0, *split(taylor, F64, heads)]
+    yield [0, *split(erf_taylor(degree), F64, heads)]
     for low, high in pieces(0.125, 6, 4):
         yield fitted_about((low + high) / 2, erf, low, high, degree, target, heads=heads)
     yield [6, *constant(1, degree + 1 + len(heads))]
 
 
+def below_one(coefficients, heads):
+    """The coefficients as heads of heads[k] bits and tails, then the rest. The kernel adds two
+    estimates of the rounding error of the constant term's head plus the linear term, and they may
+    miss it by a unit of the sum where that passes a power of two. Where erf is just below 1, a
+    head of 1 would put the sum above 1 and its unit above the result's, so the head is cut below
+    1 there."""
+    def head(c, bits):
+        rounded = nearest(c, bits)
+        return cut(c, bits) if rounded == 1 else rounded
+
+    pairs = [F64.head_tail(c, head(c, bits)) for c, bits in zip(coefficients, heads)]
+    return [part for pair in pairs for part in pair] + [*map(F64, coefficients[len(heads):])]
+
+
+def erf_scaled_rows(degree, target, heads):
+    """Rows for polynomials in t = s a - c. From 2 on, the scale s is the power of two that brings
+    a into [1, 2), so that |t| <= 1/8 in the wider pieces too. From 6 on, s = c = 0 and t = 0."""
+    yield [0, 1, *split(erf_taylor(degree), F64, heads)]
+    for low, high in pieces(0.125, 6, 4):
+        scale = min(1, 1 / cut(low, 1))
+        origin = scale * (low + high) / 2
+        fit = Fit(lambda t: erf((origin + t) / scale), scale * low - origin,
+                  scale * high - origin, degree)
+        row = fit.rounded(lambda k, c: sum(below_one([c], heads[k:k + 1])), target)
+        yield [origin, scale, *below_one(row, heads)]
+    yield [0, 0, *constant(1, degree + 1 + len(heads))]
+
+
 @table("special", F64)
 def erf_pieces_ha():
-    """erf on [0, 1/8), on the quarter binades up to 6, and beyond. A row is the piece's origin and
-    a polynomial in the offset from it, whose first two coefficients have a 26-bit head and a
-    tail."""
-    return erf_rows(13, 2e-17, heads=(26, 26))
+    """erf on [0, 1/8), on the quarter binades up to 6, and beyond. A row is the piece's origin c
+    and scale s, and a polynomial in t = s a - c, whose first two coefficients have a 26-bit head
+    and a tail."""
+    return erf_scaled_rows(13, 2e-17, heads=(26, 26))
 
 
 @table("special", F64)
