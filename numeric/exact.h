@@ -79,6 +79,16 @@ HeadTail<V> exact_sum(V a, V b) {
   return {sum, (a - (sum - b_part)) + (b - b_part)};
 }
 
+// a + b, and a correction for its rounding error that adds two estimates of it: b - (s - a) is
+// exact where |a| >= |b|, and (b - s) + a where |b| >= |a|. Where one of them vanishes the other
+// is the whole error; where both hold it, it counts twice. The correction is never further than
+// one unit in the last place of the sum from the error.
+template <class V>
+HeadTail<V> two_sided_sum(V a, V b) {
+  const V sum = a + b;
+  return {sum, (b - (sum - a)) + ((b - sum) + a)};
+}
+
 // Dekker's a * b - product, where `product` is a * b rounded and the factors are split so that the
 // products of their pieces are exact.
 template <class V>

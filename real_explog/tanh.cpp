@@ -92,22 +92,20 @@ struct HighAccuracy {
   // difference of two numbers within a factor of 2 of each other.
   static F64x2 reduced(F64x2 magnitude, const auto& row) { return magnitude * row[1] - row[0]; }
 
-  // Each correction adds both one-sided forms of its sum's rounding error e. The form whose first
-  // operand is the larger gives e exactly; the other gives e rounded to the larger operand's last
-  // place, which is zero unless the sum carries into the next binade or e is half that place.
+  // Each correction adds both one-sided estimates of its sum's rounding error. The one whose first
+  // operand is the larger is exact; the other is zero unless the sum carries into the next binade
+  // or the error is half a unit in the last place.
   static F64x2 polynomial(F64x2 t, const auto& row) {
     const HeadTail<F64x2> c0 = {row[3], row[2]}, c1 = {row[5], row[4]};
-    const F64x2 p = horner_slice<6, upper_from - 5>(t, row) * t;
-    const F64x2 slope = c1.head + p;
-    const F64x2 slope_error = (p - (slope - c1.head)) + ((p - slope) + c1.head);
+    const auto [slope, slope_error] =
+        two_sided_sum(c1.head, horner_slice<6, upper_from - 5>(t, row) * t);
     const auto [slope_head, slope_rest] = split_by_cutting<26>(slope);
     const F64x2 slope_tail = (slope_error + c1.tail) + slope_rest;
 
     const auto [t_head, t_tail] = split_by_cutting<26>(t);
     const F64x2 rise = slope_head * t_head;
     const F64x2 rise_tail = (slope_tail * t_tail + t_tail * slope_head) + t_head * slope_tail;
-    const F64x2 sum = c0.head + rise;
-    const F64x2 sum_error = ((rise - sum) + c0.head) + (rise - (sum - c0.head));
+    const auto [sum, sum_error] = two_sided_sum(c0.head, rise);
     return ((sum_error + rise_tail) + c0.tail) + sum;
   }
 };

@@ -27,16 +27,6 @@ F64x2 about_origin(F64x2 a, const std::array<F64x2, length>& row) {
   return horner_slice<1, length - 1>(a - row[0], row);
 }
 
-// a + b, and a correction for its rounding error that adds two estimates of it: b - (s - a) is
-// exact where |a| >= |b|, and (b - s) + a where |b| >= |a|. Where one of them vanishes the other
-// is the whole error; where both hold it, it counts twice. The correction is never further than
-// one unit in the last place of the sum from the error.
-template <class V>
-HeadTail<V> two_sided_sum(V a, V b) {
-  const V sum = a + b;
-  return {sum, (b - (sum - a)) + ((b - sum) + a)};
-}
-
 // c0 + c1 t + t^2 h(t), where the row holds c0 and c1 from column `first` on, each as a short head
 // and a tail, and then h. The two leading terms are summed with their rounding errors, which gives
 // some bits more than a Flt64 holds.
