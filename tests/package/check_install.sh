@@ -24,7 +24,10 @@ for block in "$work"/blocks/*.sh; do
   [[ $(head -n 1 "$block") == "# as root" ]] || cat "$block"
 done >"$work/readme.sh"
 cmake_block=$(echo "$work"/blocks/*.cmake)
-[[ -s $work/readme.sh && -f $cmake_block ]] || { echo "The README has no install section" >&2 && exit 1; }
+[[ -s $work/readme.sh && -f $cmake_block ]] || {
+  echo "The README has no install section" >&2
+  exit 1
+}
 
 # What a clone would hold, with the changes not yet committed.
 git -C "$source" ls-files -z --cached --others --exclude-standard |
