@@ -2,7 +2,7 @@
 # The README's "Installing and linking" works as written: check_install.sh SOURCE_DIR
 #
 # Its shell blocks run in a copy of the sources, with HOME in a scratch folder, so that they build
-# the library and install it into a fresh $HOME/zelvm. The blocks marked "# as root" are left out:
+# the library and install it into a fresh $HOME/.local. The blocks marked "# as root" are left out:
 # they would change this machine. Its CMake block then builds the demo, and the consumer beside this
 # script, which calls from many threads at once, is built the same way.
 set -euo pipefail
