@@ -1,5 +1,7 @@
 // Times each export beside a plain loop over the C library's function: zelvm_bench [REGEX [COUNT]].
 // Without arguments it also writes docs/performance.md and its chart.
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <regex>
@@ -10,6 +12,20 @@
 using namespace zelvm::test;
 
 namespace {
+
+constexpr char usage[] = R"(usage: ./dev bench [REGEX [COUNT]]
+
+  REGEX  only the exports that match, which are named like real_explog/Exp_64f_A53
+  COUNT  the elements in each call, a whole number from 1 to 4096; 1024 by default
+
+Without arguments it times every export and writes docs/performance.md and its chart.
+)";
+static_assert(Timings::longest == 4096, "as the usage says");
+
+int refuse(const std::string& complaint) {
+  std::fprintf(stderr, "%s\n\n%s", complaint.c_str(), usage);
+  return 2;
+}
 
 Measurements measure(const std::vector<const Export*>& exports, const std::vector<int>& counts,
                      int rounds) {
@@ -38,24 +54,49 @@ Measurements measure(const std::vector<const Export*>& exports, const std::vecto
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::regex wanted(argc > 1 ? argv[1] : "");
-  const int count = std::clamp(argc > 2 ? std::atoi(argv[2]) : 1024, 1, Timings::longest);
-  const int rounds = argc > 1 ? 5 : 15;
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (arguments.size() == 1 && arguments[0] == "--help") {
+    std::fputs(usage, stdout);
+    return 0;
+  }
+  if (arguments.size() > 2) return refuse("Too many arguments.");
+
+  std::regex wanted;
+  try {
+    wanted.assign(arguments.empty() ? "" : arguments[0]);
+  } catch (const std::regex_error& error) {
+    return refuse("REGEX " + arguments[0] + " is not a regular expression: " + error.what());
+  }
+  int count = 1024;
+  if (arguments.size() == 2) {
+    const std::string& text = arguments[1];
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+    if (error != std::errc() || end != text.data() + text.size() || count < 1 ||
+        count > Timings::longest) {
+      return refuse("COUNT " + text + " is not a whole number from 1 to 4096.");
+    }
+  }
+  const int rounds = arguments.empty() ? 15 : 5;
 
   std::vector<const Export*> exports;
   for (const Export& e : all_exports()) {
     if (std::regex_search(entry_of(e).row->family + "/" + e.name, wanted)) exports.push_back(&e);
   }
+  if (exports.empty()) return refuse("No export matches " + arguments[0] + ".");
   const Measurements all = measure(exports, {count}, rounds);
 
-  std::printf("%-24s %10s %10s %7s\n", "ns per element", "zelvm", "plain", "ratio");
+  std::printf(
+      "Nanoseconds per element, in calls on %d elements. The ratio is plain / zelvm: how many\n"
+      "times faster zelvm is than a plain loop over the C library's function.\n\n",
+      count);
+  std::printf("%-24s %10s %10s %7s\n", "export", "zelvm", "plain", "ratio");
   for (const Measurement& m : all) {
     std::printf("%-24s %10.3f %10.3f %7.2f\n", m.of->name.c_str(), m.own, m.plain, m.ratio());
   }
-  std::printf("geometric mean of the ratios: %.2f\n",
-              mean_ratio(all, [](const Export&) { return true; }));
+  const double mean = mean_ratio(all, [](const Export&) { return true; });
+  if (!std::isnan(mean)) std::printf("geometric mean of the ratios: %.2f\n", mean);
 
-  if (argc == 1) {
+  if (arguments.empty()) {
     const std::vector typical = {exports_named("Exp_32f_A24")[0], exports_named("Exp_64f_A53")[0]};
     std::ofstream report("docs/performance.md"), chart("docs/performance.svg");
     write_report(report, all, measure(typical, {1, 4, 8, 16, 64, 256, 1024, 4096}, rounds));

@@ -11,7 +11,9 @@ int main(void) {
   zelsExp_64f_A50(x, low, count);
   zelsExp_64f_A26(x, fast, count);
 
-  printf("%s %s\n\n", zelvmGetLibVersion()->libraryName, zelvmGetLibVersion()->versionText);
+  const LibVersionRecord* version = zelvmGetLibVersion();
+  printf("%s %s\n", version->libraryName, version->versionText);
+  printf("(the variant is named for SSE2; its kernels use SSE3 too, so it needs SSE3)\n\n");
   printf("%6s  %-22s %-22s %s\n", "x", "Exp A53", "Exp A50", "Exp A26");
   for (int i = 0; i < count; ++i) {
     printf("%6g  %-22.17g %-22.17g %.17g\n", x[i], high[i], low[i], fast[i]);

@@ -1,19 +1,49 @@
 #!/usr/bin/env bash
-# Installed into an empty prefix, the library serves a C program through pkg-config and a C++ program
-# through find_package: check_install.sh BUILD_DIR
+# The README's "Installing and linking" works as written: check_install.sh SOURCE_DIR
+#
+# Its shell blocks run in a copy of the sources, with HOME in a scratch folder, so that they build
+# the library and install it into a fresh $HOME/.local. The blocks marked "# as root" are left out:
+# they would change this machine. Its CMake block then builds the demo, and the consumer beside this
+# script, which calls from many threads at once, is built the same way.
 set -euo pipefail
-here=$(dirname "$0")
+source=$(realpath "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-cmake --install "$1" --prefix "$work/prefix"
+mkdir "$work/blocks" "$work/sources" "$work/home" "$work/program"
+awk -v blocks="$work/blocks" '
+  /^## / { inside = $0 == "## Installing and linking" }
+  !inside { next }
+  /^```/ {
+    if (file) close(file)
+    file = file ? "" : sprintf("%s/%02d.%s", blocks, ++n, substr($0, 4))
+    next
+  }
+  file { print > file }' "$source/README.md"
+for block in "$work"/blocks/*.sh; do
+  [[ $(head -n 1 "$block") == "# as root" ]] || cat "$block"
+done >"$work/readme.sh"
+cmake_block=$(echo "$work"/blocks/*.cmake)
+[[ -s $work/readme.sh && -f $cmake_block ]] || {
+  echo "The README has no install section" >&2
+  exit 1
+}
 
-PKG_CONFIG_PATH=$(dirname "$(find "$work/prefix" -name zelvm.pc)")
-export PKG_CONFIG_PATH
-read -ra flags < <(pkg-config --cflags --libs zelvm)
-cc -std=c99 -Wall -Wextra -Wpedantic -Werror "$here/../../examples/demo.c" "${flags[@]}" -o "$work/demo"
-LD_LIBRARY_PATH=$(pkg-config --variable=libdir zelvm) "$work/demo"
+# What a clone would hold, with the changes not yet committed.
+git -C "$source" ls-files -z --cached --others --exclude-standard |
+  tar -C "$source" --null --files-from=- --ignore-failed-read -c | tar -C "$work/sources" -x
 
-cmake -S "$here" -B "$work/build" -G Ninja -DCMAKE_PREFIX_PATH="$work/prefix"
-cmake --build "$work/build"
-"$work/build/threads"
+cd "$work/sources"
+export HOME=$work/home
+set -x
+source "$work/readme.sh"
+
+cp "$cmake_block" "$work/program/CMakeLists.txt"
+cp examples/demo.c "$work/program/program.c"
+for project in "$work/program" tests/package; do
+  cmake -S "$project" -B "$project/build" -DCMAKE_BUILD_TYPE=Release
+  cmake --build "$project/build"
+done
+# Without LD_LIBRARY_PATH, by the rpath that CMake gave them.
+env -u LD_LIBRARY_PATH "$work/program/build/program"
+env -u LD_LIBRARY_PATH tests/package/build/threads

@@ -1,4 +1,6 @@
 // Finds the worst error of each export, with its argument.
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <regex>
@@ -7,42 +9,74 @@
 
 using namespace zelvm::test;
 
+namespace {
+
 constexpr char usage[] = R"(usage: ./dev accuracy [OPTION...] [REGEX]
 
   REGEX         only the entries that match, which are named like real_explog/Exp_64f
-  --samples N   of each kind of argument
+  --samples N   of each kind of argument, a whole number from 1 up
   --modes       under directed rounding and flush-to-zero, in place of the default mode
   --exhaustive  sample heavily, and try all arguments of the real single-precision functions of
                 one argument; without a REGEX, write docs/accuracy.md
 )";
 
+int refuse(const std::string& complaint) {
+  std::fprintf(stderr, "%s\n\n%s", complaint.c_str(), usage);
+  return 2;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   std::optional<int> chosen_samples;
   std::vector<Mode> modes = {to_nearest};
   bool exhaustive = false;
-  std::string pattern;
+  std::optional<std::string> pattern;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
-    if (option == "--samples" && i + 1 < argc) {
-      chosen_samples = std::atoi(argv[++i]);
-    } else if (option == "--modes" && !exhaustive) {
+    if (option == "--help") {
+      std::fputs(usage, stdout);
+      return 0;
+    }
+    if (option == "--samples") {
+      const std::string text = i + 1 < argc ? argv[++i] : "";
+      int n = 0;
+      const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+      if (error != std::errc() || end != text.data() + text.size() || n < 1) {
+        return refuse("--samples needs a whole number from 1 up, not \"" + text + "\".");
+      }
+      chosen_samples = n;
+    } else if (option == "--modes") {
       modes = {upward, downward, toward_zero, flushing};
-    } else if (option == "--exhaustive" && modes.size() == 1) {
+    } else if (option == "--exhaustive") {
       exhaustive = true;
     } else if (option.starts_with("-")) {
-      std::fputs(usage, stderr);
-      return 2;
+      return refuse("Unknown option " + option + ".");
+    } else if (pattern) {
+      return refuse("One REGEX only: " + *pattern + " or " + option + ".");
     } else {
       pattern = option;
     }
   }
+  if (exhaustive && modes.size() > 1) return refuse("--modes and --exhaustive do not go together.");
+  std::regex wanted;
+  try {
+    wanted.assign(pattern.value_or(""));
+  } catch (const std::regex_error& error) {
+    return refuse("REGEX " + *pattern + " is not a regular expression: " + error.what());
+  }
+  const auto chosen = [&](const Entry& entry) {
+    return std::regex_search(entry.row->family + "/" + entry.name, wanted);
+  };
+  if (std::ranges::none_of(catalogue(), chosen)) {
+    return refuse("No entry matches " + *pattern + ".");
+  }
   const int samples = chosen_samples.value_or(exhaustive ? 1 << 20 : 1 << 16);
-  const std::regex wanted(pattern);
 
   Findings all;
   bool passed = true;
   for (const Entry& entry : catalogue()) {
-    if (!std::regex_search(entry.row->family + "/" + entry.name, wanted)) continue;
+    if (!chosen(entry)) continue;
     for (const Mode& mode : modes) {
       Findings findings = search_by_sampling(entry, samples, mode);
       if (exhaustive && can_sweep(entry)) sweep(entry, findings);
@@ -55,7 +89,7 @@ int main(int argc, char** argv) {
       std::fflush(stdout);
     }
   }
-  if (exhaustive && pattern.empty()) {
+  if (exhaustive && pattern.value_or("").empty()) {
     std::ofstream report("docs/accuracy.md");
     write_report(report, all, samples);
   }
