@@ -97,9 +97,10 @@ int main(int argc, char** argv) {
   if (!std::isnan(mean)) std::printf("geometric mean of the ratios: %.2f\n", mean);
 
   if (arguments.empty()) {
-    const std::vector typical = {exports_named("Exp_32f_A24")[0], exports_named("Exp_64f_A53")[0]};
+    const std::vector typical = {exports_named("Abs_32f_A24")[0], exports_named("Abs_64f_A53")[0],
+                                 exports_named("Exp_32f_A24")[0], exports_named("Exp_64f_A53")[0]};
     std::ofstream report("docs/performance.md"), chart("docs/performance.svg");
-    write_report(report, all, measure(typical, {1, 4, 8, 16, 64, 256, 1024, 4096}, rounds));
+    write_report(report, all, measure(typical, {1, 2, 4, 8, 16, 64, 256, 1024, 4096}, rounds));
     write_chart(chart, all);
   }
 }

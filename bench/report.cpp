@@ -70,9 +70,10 @@ void write_summary(std::ostream& out, const Measurements& all) {
 }
 
 void write_lengths(std::ostream& out, const Measurements& by_length) {
-  out << "\n## The cost of a call against its length\n\nNanoseconds per call. The fixed part is "
-         "mostly "
-         "that of reading the floating-point control and status registers.\n\n"
+  out << "\n## The cost of a call against its length\n\nNanoseconds per call. The fixed part, "
+         "which `Abs` shows nearly alone, is mostly that of reading the floating-point control and "
+         "status registers on entry and the flags on return. Elements after the last whole block "
+         "(4 or 8 elements in most functions) take a slower path than whole blocks.\n\n"
          "| export | elements | zelvm | plain | ratio |\n|---|--:|--:|--:|--:|\n";
   for (const Measurement& m : by_length) {
     out << "| `" << m.of->name << "` | " << m.count << " |" << cell(m.own * m.count, " %.1f |")
