@@ -35,8 +35,6 @@ VmStatus ascending(Operation, T* dst, int count, const auto*... src) {
   return by_formula<K>(src..., dst, count);
 }
 
-bool aligned(const void* p) { return reinterpret_cast<std::uintptr_t>(p) % 16 == 0; }
-
 // Where the destination is the first source, the array is cut as for aligned stores: a peel of p
 // elements, passes of whole vectors up to e, and (in single precision) groups of four up to g. The
 // passes take the second source first when it is not aligned at p, and the groups always do. Sums
@@ -46,22 +44,27 @@ struct Stretches {
   bool swapped = false;
 };
 
-Stretches stretches(const Flt32* dst, const Flt32* src2, Index count) {
-  constexpr Index pass = 32;
-  const auto r = reinterpret_cast<std::uintptr_t>(dst) % 16;
-  const Index p = r == 0 ? 0 : (16 - r) / 4;
-  if (count < pass || r % 4 != 0 || count < p + pass) return {};
-  const Index e = count - (count - p) % pass;
-  return {p, e, e + (count - e) / 4 * 4, !aligned(src2 + p)};
+// The offset of an address within its 16 bytes.
+int misalignment(const void* p) {
+  return static_cast<int>(reinterpret_cast<std::uintptr_t>(p) % 16);
 }
 
-Stretches stretches(const Flt64* dst, const Flt64* src2, Index count) {
-  constexpr Index pass = 8;
-  const auto d = reinterpret_cast<std::uintptr_t>(dst);
-  const Index p = d % 16 == 8 ? 1 : 0;
-  if (count <= 6 || overlap(src2, dst, count) || d % 8 != 0 || count < p + pass) return {};
-  const Index e = count - (count - p) % pass;
-  return {p, e, e, !aligned(src2 + p)};
+Stretches stretches(const Flt32* dst, const Flt32* src2, int count) {
+  constexpr int pass = 32;
+  const int r = misalignment(dst);
+  const int p = r == 0 ? 0 : (16 - r) / 4;
+  if (count < pass || r % 4 != 0 || count < p + pass) return {};
+  const int e = count - (count - p) % pass;
+  return {p, e, e + (count - e) / 4 * 4, misalignment(src2 + p) != 0};
+}
+
+Stretches stretches(const Flt64* dst, const Flt64* src2, int count) {
+  constexpr int pass = 8;
+  const int r = misalignment(dst);
+  const int p = r == 8 ? 1 : 0;
+  if (count <= 6 || overlap(src2, dst, count) || r % 8 != 0 || count < p + pass) return {};
+  const int e = count - (count - p) % pass;
+  return {p, e, e, misalignment(src2 + p) != 0};
 }
 
 template <class Operation, class T>
