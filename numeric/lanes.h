@@ -221,13 +221,12 @@ void store(void* to, const T& x) {
 // A vector of elements that lie apart, each loaded by itself. A wide load that overlaps a recent
 // narrower store waits for the store to reach the cache; element loads are forwarded at once.
 inline F32x4 load_each(const Flt32* a, const Flt32* b, const Flt32* c, const Flt32* d) {
-  return _mm_movelh_ps(_mm_unpacklo_ps(_mm_load_ss(a), _mm_load_ss(b)),
-                       _mm_unpacklo_ps(_mm_load_ss(c), _mm_load_ss(d)));
+  return F32x4{load<Flt32>(a), load<Flt32>(b), load<Flt32>(c), load<Flt32>(d)};
 }
 
 // Two elements of eight bytes, whatever their type, as the two halves of a vector.
 inline F64x2 load_each(const void* a, const void* b) {
-  return _mm_loadh_pd(_mm_load_sd(static_cast<const Flt64*>(a)), static_cast<const Flt64*>(b));
+  return F64x2{load<Flt64>(a), load<Flt64>(b)};
 }
 
 // x, hidden from the optimiser, which would otherwise fold x * 1 or 0 / 0.
