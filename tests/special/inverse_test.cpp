@@ -94,6 +94,24 @@ TEST(special, CdfNormInv_SpecialValues) {
   expect_reports({"CdfNormInv_64f"}, p, reports, "kdCdfNormInv");
 }
 
+// Phi^-1 has the tables of erfinv times sqrt(2): each coefficient rounded once more, and each head
+// and tail split afresh from sqrt(2) times their sum. At the middle of a piece the offset is 0, so
+// the result is the constant coefficient times u - 1, and follows from erfinv's coefficient, named
+// with each case.
+TEST(special, CdfNormInv_ErfInvTablesTimesRootTwo) {
+  // erfinv's own: 0.8871351803645123 at y = 0.9375, and so sqrt(2) times it.
+  expect_cases({"ErfInv_64f_A50"}, {{0.0625, 0.8871351803645123 * 0x1p-4}});
+  expect_cases({"CdfNormInv_64f_A53", "CdfNormInv_64f_A50"}, {{0.46875, -0x1.412d5fc4a071ap-4}});
+  // erfinv's head and tail 5.853673100471497 + 5.568151370187853e-09, at y = 1.125 * 2^-53.
+  expect_cases({"CdfNormInv_64f_A53"}, {{0x1.2p-54, -0x1.08e831756f47fp+3}});
+  // 0.8862835760655767 at y = 0.984375.
+  expect_cases({"CdfNormInv_64f_A26"}, {{0.4921875, -0x1.40de721f43708p-6}});
+  // 0.886311948299408 at y = 0.984375 and 3.828643560409546 at y = 1.03125 * 2^-24.
+  expect_cases({"CdfNormInv_32f_A11"}, {{0.4921875, -0x1.40e114p-6}, {0x1.08p-25, -0x1.5a877cp+2}});
+  // 3.824836015701294 at y = 1.0625 * 2^-24.
+  expect_cases({"CdfNormInv_32f_A21"}, {{0x1.1p-25, -0x1.5a2f42p+2}});
+}
+
 // High accuracy rounds its result last, so a directed mode moves about half of the results by one
 // place, all the way that it points.
 TEST(special, ErfInv_ErfcInv_DirectedRounding) {

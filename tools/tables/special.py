@@ -332,6 +332,16 @@ def negated(rows):
     return ([-mpfr(c) for c in row] for row in rows)
 
 
+def root_two_times(rows, element, heads=()):
+    """sqrt(2) times rows of erfcinv(y) / (1 - y), which Phi^-1(p) = -sqrt(2) erfcinv(2p) asks for.
+    Each coefficient is multiplied as it stands in the element type and rounded once more; a
+    coefficient held as a head and a tail is multiplied as their sum and split afresh, the heads
+    again no longer than `heads` gives."""
+    for row in rows:
+        leading = [row[2 * k] + row[2 * k + 1] for k in range(len(heads))]
+        yield split([ROOT_2 * c for c in [*leading, *row[2 * len(heads):]]], element, heads)
+
+
 HA64 = F64, 4, 14, 1e-19, (26, 26)
 LA64 = F64, 4, 11, 1.4e-16
 EP64 = F64, 16, 3, 7.3e-9
@@ -343,13 +353,11 @@ EP32 = F32, 16, 1, 6.7e-5
 def inverse_tables(erfinv_name, erfcinv_name, cdf_norm_inv_name, family):
     element, per_binade = family[:2]
     texts = {erfinv_name: "erfcinv(y) / (1 - y)", erfcinv_name: "erfcinv(y) / (y - 1)",
-             cdf_norm_inv_name: "sqrt(2) erfcinv(y) / (1 - y)"}
+             cdf_norm_inv_name: "sqrt(2) times the rows of erfcinv(y) / (1 - y)"}
     for name, rows in ((erfinv_name, lambda: inverse_rows(1, *family)),
                        (erfcinv_name, lambda: negated(inverse_rows(1, *family))),
-                       (cdf_norm_inv_name, lambda: inverse_rows(ROOT_2, *family))):
-        if name is None:
-            continue
-
+                       (cdf_norm_inv_name,
+                        lambda: root_two_times(inverse_rows(1, *family), element, *family[4:]))):
         def define(rows=rows):
             return rows()
 
@@ -365,7 +373,6 @@ def inverse_tables(erfinv_name, erfcinv_name, cdf_norm_inv_name, family):
 
 inverse_tables("kderfinv_data_ha", "dErfcInv_HA_Table", "dCdfNormInv_HA_Table", HA64)
 inverse_tables("kderfinv_data_la", "dErfcInv_LA_Table", "dCdfNormInv_LA_Table", LA64)
-inverse_tables(None, None, "dCdfNormInv_EP_Table", EP64)
 inverse_tables("kserfinv_data_ha", "sErfcInv_HA_Table", "sCdfNormInv_HA_Table", HA32)
 inverse_tables("kserfinv_data_la", "sErfcInv_LA_Table", "sCdfNormInv_LA_Table", LA32)
 inverse_tables("kserfinv_data_ep", "sErfcInv_EP_Table", "sCdfNormInv_EP_Table", EP32)
@@ -407,6 +414,14 @@ def dErfcInv_EP_Table():
     """erfcinv(y) / (y - 1) on 16 pieces a binade from 2^-53 up, and at y = 1.
     A row is a polynomial in the significand's offset from the middle of its piece."""
     return negated(ep64_rows())
+
+
+@table("special", F64)
+def dCdfNormInv_EP_Table():
+    """sqrt(2) times the rows of erfcinv(y) / (1 - y) on 16 pieces a binade from 2^-53 up, and at
+    y = 1.
+    A row is a polynomial in the significand's offset from the middle of its piece."""
+    return root_two_times(ep64_rows(), F64)
 
 
 def far_tail_rows(factor):
