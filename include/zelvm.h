@@ -27,7 +27,7 @@
  * not bounds of the true ones. Ceil, Floor, Trunc, Round and Modf ignore the caller's direction. So
  * does most work in extended precision, such as that of the last section. These round to nearest:
  *   real     Exp, Sinh, Sin, Cos, SinCos, Tan; Cosh but for A24; Hypot but for A11 and A26;
- *            Pow_32f, Powx_32f, Asinh_32f_A11, Acosh_32f_A24, Erfc_32f_A11;
+ *            Pow_32f, Powx_32f, Asinh_32f_A11, Erfc_32f_A11;
  *            CdfNorm in A53 and A50
  *   complex  Abs, CIS, Exp; Mul, MulByConj and Div in A53 and A50
  *

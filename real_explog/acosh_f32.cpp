@@ -1,5 +1,6 @@
 // acosh x = ln(x + sqrt(x^2 - 1)). Near 1 the difference cancels: high accuracy then works in
-// double precision, where it is exact, and the other classes use sqrt(t) p(t) with t = x - 1.
+// double precision, where it is exact, in the x87 unit, whose rounding the kernel sets, and the
+// other classes use sqrt(t) p(t) with t = x - 1.
 #include "frame/loops.h"
 #include "real_explog/inverse_hyperbolic_logs.h"
 
@@ -7,7 +8,7 @@ namespace zelvm {
 namespace {
 
 struct HighAccuracy : LogOfRootSum<-1> {
-  static constexpr Guard guard = Guard::MaskAllExt53 | Guard::RoundToNearest;
+  static constexpr Guard guard = Guard::MaskAllExt53;
   static constexpr int block = 8;
   static constexpr char report_name[] = "ksAcosh";
 
@@ -15,7 +16,7 @@ struct HighAccuracy : LogOfRootSum<-1> {
 
   static F32x4 fast(F32x4 x) { return of_large(x); }
 
-  static Gated<F32x4> fallback(F32x4 x) { return {widened(x), Mask(x >= 1) & is_finite(x)}; }
+  static Gated<F32x4> fallback(F32x4 x) { return {in_x87(x), Mask(x >= 1) & is_finite(x)}; }
 
   static Outcome<Flt32> special(Flt32 x) {
     if (is_nan(x)) return {quieted(x)};

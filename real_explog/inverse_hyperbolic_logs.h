@@ -65,16 +65,8 @@ inline F64x2 ext_log(const ExtLogReduction& w) {
   return F64x2{of_lane(0), of_lane(1)};
 }
 
-// ln w to single precision and some bits more, by a cubic in m for each of 256 rows.
-inline F64x2 cubic_log(F64x2 w) {
-  // ln2 to 64 bits. Both products with k are exact, so their sum is rounded once.
-  constexpr HeadTail<Flt64> ln2 = {ln2_head_tail.head, 0x1.ef358p-45};
-  const auto [k, m] = reduce_log(w);
-  return horner(m, gather(cubic_log_table_256, row_below<8>(w))) + (k * ln2.head + k * ln2.tail);
-}
-
-// The same in the x87 unit, rounded as its control word says, for a positive normal w that is a
-// Flt64. k ln2 is rounded once, as above.
+// ln w = ln m + k ln2 to single precision and some bits more, by a cubic in m for each of 256 rows.
+// In the x87 unit, rounded as its control word says, for a positive normal w that is a Flt64.
 inline Flt80 cubic_log(Flt64 w) {
   using F = Format<Flt64>;
   const uint64_t bits = bits_of(w);
@@ -129,12 +121,9 @@ struct LogOfRootSum {
     return simd_log_f32(w) + only_where(huge, broadcast(ln2_f32));
   }
 
-  static F32x4 widened(F32x4 a) {
-    return in_double([](F64x2 x) { return cubic_log(sqrt(x * x + Flt64{addend}) + x); }, a);
-  }
-
-  // As `widened`, but in the x87 unit, so that the caller's SSE rounding does not reach it. Its
-  // precision is 53 bits, so w is a Flt64.
+  // Near 1 the sum is too rough in single precision. The x87 unit forms it to 53 bits, at the
+  // precision and rounding that the kernel sets, so that the caller's SSE rounding does not reach
+  // it, and w is a Flt64.
   static F32x4 in_x87(F32x4 a) {
     F32x4 y;
     repeat<4>([&](int lane) {

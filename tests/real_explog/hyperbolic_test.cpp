@@ -59,31 +59,40 @@ TEST(real_explog, Asinh_SpecialValues) {
   expect_cases({"Asinh_64f"}, {{signalling64, quiet64}});
 }
 
-// A block with an element at most 4 goes whole to the scalar routine, which works in the x87 unit
-// at the precision and rounding that the kernel sets. The caller's rounding does not reach it.
-TEST(real_explog, Asinh_HighAccuracyScalarRoutineIgnoresTheCallersRounding) {
-  Random random(13);
-  std::vector<float> x(4096 + 7);
-  for (std::size_t i = 0; i < x.size(); ++i) {
-    const bool tail = i >= 4096, zero = i % 8 == i / 8 % 8;
-    x[i] = zero && !tail
-               ? 0.0F
-               : static_cast<float>(random.sign() * random.magnitude(-30, tail ? 1 : 100));
-  }
-  const auto results = [&](const Mode& mode) {
+// The elements whose results differ, bit for bit, between `mode` and rounding to nearest.
+template <class Function>
+int differences_from_nearest(Function* f, const std::vector<float>& x, const Mode& mode) {
+  const auto results = [&](const Mode& m) {
     std::vector<float> y(x.size());
-    const InMode in(mode);
-    zelsAsinh_32f_A24(x.data(), y.data(), static_cast<int>(x.size()));
+    const InMode in(m);
+    f(x.data(), y.data(), static_cast<int>(x.size()));
     return y;
   };
-  const std::vector<float> nearest = results(to_nearest);
+  const std::vector<float> nearest = results(to_nearest), y = results(mode);
+  int differ = 0;
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    differ += std::memcmp(&y[i], &nearest[i], sizeof(float)) != 0;
+  }
+  return differ;
+}
+
+// A block with an element at most 4 goes whole to the scalar routine, which works in the x87 unit
+// at the precision and rounding that the kernel sets. The caller's rounding does not reach it.
+// The last elements at most 4 go there one by one.
+TEST(real_explog, Asinh_Acosh_HighAccuracyScalarRoutineIgnoresTheCallersRounding) {
+  Random random(13);
+  std::vector<float> asinh_x(4096 + 7), acosh_x(asinh_x.size());
+  for (std::size_t i = 0; i < asinh_x.size(); ++i) {
+    const bool tail = i >= 4096, low = i % 8 == i / 8 % 8;
+    asinh_x[i] = low && !tail
+                     ? 0.0F
+                     : static_cast<float>(random.sign() * random.magnitude(-30, tail ? 1 : 100));
+    acosh_x[i] =
+        low && !tail ? 1.0F : static_cast<float>(1 + random.magnitude(-30, tail ? 0 : 100));
+  }
   for (const Mode& mode : {upward, downward, toward_zero}) {
-    const std::vector<float> y = results(mode);
-    int differ = 0;
-    for (std::size_t i = 0; i < x.size(); ++i) {
-      differ += std::memcmp(&y[i], &nearest[i], sizeof(float)) != 0;
-    }
-    EXPECT_EQ(differ, 0) << mode.name;
+    EXPECT_EQ(differences_from_nearest(zelsAsinh_32f_A24, asinh_x, mode), 0) << mode.name;
+    EXPECT_EQ(differences_from_nearest(zelsAcosh_32f_A24, acosh_x, mode), 0) << mode.name;
   }
 }
 
@@ -99,6 +108,34 @@ TEST(real_explog, Acosh_SpecialValues) {
   expect_cases({"Acosh_32f_A21", "Acosh_32f_A11"}, {{bits(0x7F800123), bits(0x7F800123)}});
   expect_cases({"Acosh_64f"}, {{bits(0x7FF0000000000123), bits(0x7FF8000000000123)}});
   expect_cases({"Acosh_64f_A53"}, {{signalling64, positive_ones}});
+}
+
+// w = 1.25 + sqrt(1.25^2 - 1) = 2 exactly, and the cubic of the first row is 0 at m = 1, so the
+// scalar routine gives ln 2 rounded twice to nearest, not the Flt32 below it.
+TEST(real_explog, Acosh_HighAccuracyScalarRoutineRoundsToNearest) {
+  for (const Mode& mode : {downward, toward_zero}) {
+    expect_cases({"Acosh_32f_A24"}, {{1.25, bits(0x3F317218)}}, mode);
+  }
+}
+
+// For x = 2^k above 10^19, w = x has the significand 1, so that the estimate meets only zeros and
+// ln x is k ln2 as a head and a tail; ln 2 is added last. The vector path rounds as the caller does.
+TEST(real_explog, Acosh_HighAccuracyVectorPathFollowsTheCallersRounding) {
+  constexpr float ln2_head = 0x1.62p-1F, ln2_tail = 0x1.c85fep-10F, ln2 = 0x1.62e43p-1F;
+  std::vector<float> x(64 + 3);
+  for (std::size_t i = 0; i < x.size(); ++i) x[i] = std::ldexp(1.0F, 64 + static_cast<int>(i % 64));
+  for (const Mode& mode : {to_nearest, upward, downward, toward_zero}) {
+    std::vector<float> y(x.size());
+    const InMode in(mode);
+    zelsAcosh_32f_A24(x.data(), y.data(), static_cast<int>(x.size()));
+    int differ = 0;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+      volatile float k = static_cast<float>(std::ilogb(x[i])), tail = k * ln2_tail;
+      volatile float logarithm = k * ln2_head + tail, want = logarithm + ln2;
+      differ += y[i] != want;
+    }
+    EXPECT_EQ(differ, 0) << mode.name;
+  }
 }
 
 TEST(real_explog, Acosh_Reports) {
