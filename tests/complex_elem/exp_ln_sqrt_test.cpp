@@ -1,3 +1,6 @@
+#include <xmmintrin.h>
+
+#include <bit>
 #include <numbers>
 
 #include "tests/support/cases.h"
@@ -59,6 +62,53 @@ TEST(complex_elem, Ln_NextToTheUnitCircle) {
                                 {{-1, 0x1p-500}, {0x1p-1001, pi}},
                                 {{1 - 0x1p-51, 0x1p-25 * (1 - 0x1p-53)}},
                             });
+}
+
+// The reciprocal estimate of the double-precision logarithm's argument, on this processor: the
+// single-precision estimate of 1 plus the top 20 fraction bits of v, short of its last three fraction
+// bits, under the exponent of 1/v.
+double short_reciprocal(double v) {
+  const auto high = static_cast<std::uint32_t>(std::bit_cast<std::uint64_t>(v) >> 32);
+  const float g = std::bit_cast<float>(((high << 3) & 0x007FFFFF) | 0x3F800000);
+  const auto estimate = std::bit_cast<std::uint32_t>(_mm_cvtss_f32(_mm_rcp_ss(_mm_set_ss(g))));
+  const std::uint32_t word = (estimate >> 3) - 0x07F00000 + (0x7FE00000 - (high & 0xFFF00000));
+  return std::bit_cast<double>(std::uint64_t{word} << 32);
+}
+
+// The enhanced-performance argument of z, step by step: one quotient of the smaller part over the
+// larger, from that estimate, and the odd series of atan in two chains of q^4.
+double rough_argument(double x, double y) {
+  static constexpr double odd[] = {
+      0x1.ffffffeb5a845p-1, -0x1.55553391ce4c9p-2, 0x1.999069c08617cp-3, -0x1.2414862594647p-3,
+      0x1.c0236e7018ba7p-4, -0x1.56fcd7489159ap-4, 0x1.d6ee2dace07afp-5, -0x1.f791909cb44c4p-6,
+      0x1.5e36a8ced7474p-7, -0x1.c95b5ab286a02p-10};
+  const double ax = std::fabs(x), ay = std::fabs(y);
+  const bool steep = ay > ax;
+  const double n = steep ? -ax : ay, d = steep ? ay : ax;
+  const double r = short_reciprocal(d), e = d * r - 1;
+  const double q = n * (r + ((e - 1) * e) * r), q2 = q * q, q4 = q2 * q2;
+  double o = odd[9], ev = odd[8];
+  for (int k = 7; k >= 1; k -= 2) o = o * q4 + odd[k];
+  for (int k = 6; k >= 0; k -= 2) ev = ev * q4 + odd[k];
+  const double a = ((o * q2) + ev) * q + (steep ? pi / 2 : 0.0);
+  const double folded = std::signbit(x) ? -a + pi : a;
+  return std::signbit(y) ? -folded : folded;
+}
+
+TEST(complex_elem, Ln_ArgumentFromTheShortReciprocal) {
+  const Cplx64 z[] = {{2.5, 1.3},
+                      {-2.5, -1.3},
+                      {0x1.93a351e5704e3p+0, 0x1.12f9f0d3e2ff9p+0},
+                      {0x1.5ef74815f7b77p-3, 0x1.e4a91505c7bb6p-11},
+                      {-0x1.24deba67173c6p+0, -0x1.5ba7c3cd94f8ap+0},
+                      {0x1.be1c93c876128p+3, -0x1.b54ef90db0d2bp+1}};
+  for (const Cplx64& element : z) {
+    Cplx64 result;
+    ASSERT_EQ(zelsLn_64fc_A26(&element, &result, 1), VmOk);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(result.im),
+              std::bit_cast<std::uint64_t>(rough_argument(element.re, element.im)))
+        << element.re << " + " << element.im << "i";
+  }
 }
 
 TEST(complex_elem, Sqrt_SpecialValues) {
