@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "tests/support/cases.h"
+#include "tests/support/estimates.h"
 
 namespace zelvm::test {
 namespace {
@@ -126,6 +127,31 @@ TEST(complex_elem, Sqrt_SpecialValues) {
                                                {{nan, 1}, nan},
                                                {{1, nan}, nan},
                                            });
+}
+
+double head_of(double v) {
+  return std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) & 0xFFFFFFFFF8000000);
+}
+
+// (1 + h)^(-1/2) - 1 to the fifth power, in two chains.
+double inverse_root_excess(double h) {
+  const double h2 = h * h;
+  return ((-0x1.f8p-3 * h2 - 0.3125) * h2 - 0.5) * h + (0x1.18p-2 * h2 + 0.375) * h2;
+}
+
+// When |x| is far above |y|, the real part of the root is sqrt |x|, from the seed of the head of x
+// and one series.
+TEST(complex_elem, Sqrt_RootFromTheSeedOfTwentyOneBits) {
+  for (const double x : {3e20, 0x1.18a9e5bdab75p-56, 0x1.4cce53eefda92p+93, 0x1.c97e889bfd16p-74}) {
+    const double head = head_of(x), tail = x - head, r = short_root_seed(head);
+    const double c = inverse_root_excess((head * (r * r) - 1) + (r * r) * tail) * r;
+    const Cplx64 z = {x, 0x1p-100 * x * 0x1p-30};
+    Cplx64 result;
+    ASSERT_EQ(zelsSqrt_64fc_A53(&z, &result, 1), VmOk);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(result.re),
+              std::bit_cast<std::uint64_t>((tail * r + x * c) + head * r))
+        << x;
+  }
 }
 
 TEST(complex_elem, Sqrt_ExtremeParts) {
