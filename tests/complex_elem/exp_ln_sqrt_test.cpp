@@ -154,6 +154,29 @@ TEST(complex_elem, Sqrt_RootFromTheSeedOfTwentyOneBits) {
   }
 }
 
+// In single precision, with v = (|z| + |x|) / 2 in double precision, the parts are v and |y| / 2
+// over the root of v, from the whole estimate and a two-term series.
+TEST(complex_elem, Sqrt_RootFromTheWholeEstimate) {
+  for (const Cplx32 z :
+       {Cplx32{3, 4}, Cplx32{0x1.1a1bd8p-1F, 0x1.7b72e6p-1F},
+        Cplx32{-0x1.ec5708p+0F, 0x1.0c8e46p+0F}, Cplx32{-0x1.c0600cp+0F, -0x1.6bdca6p-1F},
+        Cplx32{0x1.92146ep+1F, -0x1.aaba72p+4F}}) {
+    const double x = std::fabs(double{z.re}), y = z.im;
+    const double v = (std::sqrt(x * x + y * y) + x) * 0.5, r = whole_root_seed(v);
+    const double e = (v * r) * r - 1;
+    const double inverse = r + ((0x1.80011800e700dp-2 * e - 0x1.000050002fb02p-1) * e) * r;
+    Cplx32 result;
+    ASSERT_EQ(zelsSqrt_32fc_A24(&z, &result, 1), VmOk);
+    const auto larger = static_cast<float>(v * inverse);
+    const auto smaller = static_cast<float>(inverse * (std::fabs(y) * 0.5));
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(result.re),
+              std::bit_cast<std::uint32_t>(z.re > 0 ? larger : smaller));
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(std::fabs(result.im)),
+              std::bit_cast<std::uint32_t>(z.re > 0 ? smaller : larger))
+        << z.re << " + " << z.im << "i";
+  }
+}
+
 TEST(complex_elem, Sqrt_ExtremeParts) {
   expect_cases({"Sqrt_32fc"}, {{{1.5e38, 1.5e38}}, {{3.4e38, 3.4e38}}});
   expect_cases({"Sqrt_64fc"}, {
