@@ -14,6 +14,27 @@ namespace {
 
 using Wide = HeadTail<F64x2>;
 
+// 1 / v to about 11 bits, for a positive v = 2^n f whose reciprocal is normal. The estimate is
+// taken for the leading 20 fraction bits of f and cut to 21 bits, so that its products with the
+// 26-bit heads of the quotient are exact with room to spare.
+F64x2 short_reciprocal(F64x2 v) {
+  constexpr int wider_by = Format<Flt64>::fraction_bits - Format<Flt32>::fraction_bits;
+  constexpr uint64_t kept = 0xFFFFFFF8;
+  constexpr uint64_t rebias = 2 * Format<Flt64>::one - (uint64_t{Format<Flt32>::one} << wider_by);
+  const F32x4 f = significand_of(as<F32x4>(bits_of(v) >> wider_by & kept));
+  const U64x2 estimate = as<U64x2>(reciprocal_estimate(f)) & kept;
+  return from_bits((estimate << wider_by) + rebias - (bits_of(v) & Format<Flt64>::exponent_mask));
+}
+
+// With d R = 1 + e, 1/d = R (1 - e + e^2 - ...). The products of the heads with R are exact.
+Wide short_quotient(Wide n, Wide d) {
+  static constexpr Flt64 geometric[] = {-1, 1, -1, 1, -1, 1};
+  const F64x2 r = short_reciprocal(d.head);
+  const F64x2 e = (d.head * r - 1) + d.tail * r;
+  const F64x2 correction = (horner(e, geometric) * e) * r;
+  return {r * n.head, (correction * n.head + correction * n.tail) + r * n.tail};
+}
+
 // x^2 in three terms of falling size. Each is exact, or wrong only far below the 106 bits of x^2.
 std::array<F64x2, 3> square_in_terms(F64x2 x) {
   const auto [high, rest] = split_by_cutting<26>(x);
@@ -125,8 +146,8 @@ struct HighAccuracy {
     const auto heads = centre.reduce(y.head, x.head), tails = centre.reduce(y.tail, x.tail);
     const F64x2 difference = heads.rise - tails.rise;
     const Wide numerator = {difference, tails.rise - (difference - heads.rise)};
-    return {centre.angle, quotient(with_short_head<26>(numerator),
-                                   with_short_head<26>(ordered_sum(heads.run, tails.run)))};
+    return {centre.angle, short_quotient(with_short_head<26>(numerator),
+                                         with_short_head<26>(ordered_sum(heads.run, tails.run)))};
   }
 };
 
@@ -155,7 +176,7 @@ struct EnhancedPerformance {
   }
 
   static F64x2 divide(F64x2 numerator, F64x2 denominator) {
-    const F64x2 r = rough_reciprocal(denominator);
+    const F64x2 r = short_reciprocal(denominator);
     const F64x2 e = denominator * r - 1;
     return numerator * (r + ((e - 1) * e) * r);
   }

@@ -40,7 +40,7 @@ struct HighAccuracy : Sqrt {
   }
 
   static F64x2 inverse_root(F64x2 v) {
-    const F64x2 r = root_seed<13>(v);
+    const F64x2 r = root_seed<24>(v);
     const F64x2 e = (v * r) * r - 1;
     return r + (horner(e, series) * e) * r;
   }

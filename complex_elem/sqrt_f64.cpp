@@ -1,5 +1,5 @@
 // The square root by the formulas of principal_root.h, with |z|^2, |z| and v carried as head and
-// tail. A head has 26 bits and an estimate 13, so their products are exact. Huge and tiny elements
+// tail. A head has 26 bits and an estimate 21, so their products are exact. Huge and tiny elements
 // are scaled, and a part that is far below the other is left out of v.
 #include "complex_elem/principal_root.h"
 #include "frame/complex_elements.h"
@@ -14,7 +14,7 @@ using Wide = HeadTail<F64x2>;
 
 // 1 / sqrt(v), whose head is the estimate.
 Wide inverse_root(Wide v) {
-  const F64x2 r = root_seed<13>(v.head);
+  const F64x2 r = root_seed<21>(v.head);
   const F64x2 h = (v.head * (r * r) - 1) + (r * r) * v.tail;
   return {r, in_two_chains_from_z(h, inverse_root_series<Flt64>) * r};
 }

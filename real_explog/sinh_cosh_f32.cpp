@@ -20,6 +20,18 @@ struct Single : Function {
   static Flt32 nan_result(Flt32 x) { return quieted(x); }
 };
 
+// a = (m + j/64) ln2 + r. The multiple is taken negated, -n = S - t for the sum t of the shifter S,
+// and each of its products with the parts of the step is added: in a directed rounding the
+// product with the tail then rounds the other way from a subtracted one.
+template <class V>
+ExpReduction<V> reduce_by_negated_multiple(V a, const ExpStep<Flt32>& step) {
+  constexpr Flt32 shifter = integer_shifter<Flt32>;
+  const V t = a * step.inverse + shifter, minus_n = shifter - t;
+  const auto bits = bits_of(t);
+  return {(a + minus_n * step.head) + minus_n * step.tail, bits & ((1U << step.k) - 1),
+          bits >> step.k};
+}
+
 // 2^(m-1) and 2^(-m-1). From a = 16 on, the second is below the result's last bit and is dropped.
 Pair<F32x4> halved_scales(F32x4 a, U32x4 m) {
   return {power_of_two<F32x4>(m - 1), only_where(a < 16, power_of_two<F32x4>(~m))};
@@ -64,7 +76,7 @@ struct HighAccuracyCosh : Single<Cosh> {
   static Mask covers(F32x4 a) { return a <= fast_bound; }
 
   static Reduced reduce(F32x4 a) {
-    const auto [r, j, m] = reduce_exp(a, two_part_step);
+    const auto [r, j, m] = reduce_by_negated_multiple(a, two_part_step);
     const auto [up, down] = halved_scales(a, m);
     const auto row = gather(exp2_both_signs_head_tail_64_f32, j);
     return {r, {row[0] * up, row[1] * up}, {row[2] * down, row[3] * down}};
@@ -80,7 +92,7 @@ struct HighAccuracyCosh : Single<Cosh> {
 
   // P e^r alone, scaled in two steps because 2^(m-1) may be no number.
   static Flt32 elsewhere(Flt32 a) {
-    const auto [r, j, m] = reduce_exp(a, two_part_step);
+    const auto [r, j, m] = reduce_by_negated_multiple(a, two_part_step);
     const auto& row = exp2_both_signs_head_tail_64_f32[j];
     const Flt32 head = row[0], tail = row[1];
     const Flt32 expm1_r = (horner(r, c2, c3) * r) * r + r;

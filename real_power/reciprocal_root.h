@@ -3,7 +3,8 @@
 //
 //   1/sqrt(x) = r (1 + e)^(-1/2) = r (1 + q),   q = -e/2 + 3e^2/8 - 5e^3/16 + ...
 //
-// The seed is kept short, so that r^2 and its product with the head of x are exact.
+// The seed is kept short, so that r^2 is exact: the estimate less its last three fraction bits in
+// double precision.
 #pragma once
 
 #include "numeric/exact.h"
@@ -20,7 +21,7 @@ struct RootLengths {
 
 template <>
 struct RootLengths<F64x2> {
-  static constexpr int seed = 13, head = 21, terms = 5;
+  static constexpr int seed = 21, head = 21, terms = 5;
 };
 
 template <class V>

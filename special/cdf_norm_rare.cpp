@@ -13,11 +13,7 @@ namespace {
 
 using Wide = HeadTail<Flt64>;
 
-// 2^m (head + tail), with m as power_of_two takes it.
-struct Scaled {
-  Flt64 head, tail;
-  uint64_t m;
-};
+using Scaled = ScaledGaussian;
 
 // For factors with short heads.
 Wide times(Wide a, Wide b) {
@@ -39,8 +35,11 @@ Wide polynomial(Flt64 a, const Flt64 (&row)[23]) {
   return ordered_sum(p.head, p.tail);
 }
 
-// e^(-a^2/2) = 2^m * 2^(j/64) * e^r, with a short head.
-Scaled gaussian(Flt64 a) {
+}  // namespace
+
+// e^(-a^2/2) = 2^m * 2^(j/64) * e^r, where e^r - 1 = r + rest is held as its sum and the error
+// r + (rest - sum), with a short head.
+Scaled scaled_gaussian(Flt64 a) {
   constexpr auto step = fine_ln2_by_64;
   const auto [head, tail] = split_by_rounding<27>(a);
   const Wide exponent = {(head * head) * -0.5, (tail * tail + tail * head + tail * head) * -0.5};
@@ -48,7 +47,8 @@ Scaled gaussian(Flt64 a) {
   const Wide partial = exact_sum(exponent.head - n * step.head, -n * step.tail);
   const auto [r, r_error] = exact_sum(exponent.tail, partial.head);
 
-  Wide expm1_r = with_short_head<26>(ordered_sum(r, (horner(r, fine_exp_series_64) * r) * r));
+  const Flt64 rest = (horner(r, fine_exp_series_64) * r) * r, whole = r + rest;
+  Wide expm1_r = with_short_head<26>(Wide{whole, r + (rest - whole)});
   expm1_r.tail += r_error + partial.tail;
 
   const auto& row = gaussian_exp2_split_64[bits % 64];
@@ -56,6 +56,8 @@ Scaled gaussian(Flt64 a) {
   const Wide e = with_short_head<26>(plus(power, times(power, expm1_r)));
   return {e.head, e.tail, bits >> step.k};
 }
+
+namespace {
 
 // Phi(-a)
 Scaled upper_tail(Flt64 a) {
@@ -65,7 +67,7 @@ Scaled upper_tail(Flt64 a) {
   const Wide p = polynomial(a, tupdCdfNormHATab[k]);
   if (k < first_with_gaussian) return {p.head, p.tail, 0};
 
-  const Scaled e = gaussian(a);
+  const Scaled e = scaled_gaussian(a);
   const Wide product = times(with_short_head<26>(p), {e.head, e.tail});
   return {product.head, product.tail, e.m};
 }

@@ -23,9 +23,9 @@ constexpr Flt64 eleven_terms[] = {0x1.5555555556e3cp-3,  0x1.33333330711a8p-4, 0
 constexpr Flt64 half_pi_tail = 0x1.1a62633145c07p-54;
 
 // -sqrt t, for a positive normal t. With y near 1/sqrt t and t y^2 = 1 + e,
-// sqrt t = t y (1 + e)^(-1/2). The head of t has exact products with y and y^2.
+// sqrt t = t y (1 + e)^(-1/2). The head of t has an exact product with y, and y^2 is exact.
 HeadTail<F64x2> negated_root(F64x2 t) {
-  const F64x2 y = -root_seed<13>(t);
+  const F64x2 y = -root_seed<21>(t);
   const auto [head, tail] = split_by_cutting<21>(t);
   const F64x2 e = (head * (y * y) - 1) + tail * (y * y);
   return {head * y, (root_correction<5>(e) * y) * t + tail * y};

@@ -31,6 +31,16 @@ TEST(real_explog, Sinh_Cosh_Thresholds) {
   expect_cases({"Sinh_64f", "Cosh_64f"}, {{708.395, accurate}, {710.468, accurate}}, upward);
 }
 
+// The high-accuracy cosh adds the products of the negated multiple with the two parts of ln2/64: in
+// a directed rounding the tail's product rounds the other way from a subtracted one. The second
+// argument of each mode lies beyond the bound where only e^a is left.
+TEST(real_explog, Cosh_DirectedRounding) {
+  expect_cases({"Cosh_32f_A24"}, {{0x1.b526fap+0, 0x1.6c9e1p+1}, {0x1.648c44p+6, 0x1.835866p+127}},
+               upward);
+  expect_cases({"Cosh_32f_A24"}, {{0x1.5ffc3cp+0, 0x1.0d4b02p+1}, {0x1.648c44p+6, 0x1.835862p+127}},
+               downward);
+}
+
 TEST(real_explog, Sinh_Cosh_Reports) {
   const std::vector<Values> x = {0.5, 1000, inf, -1000, 2, 3, 4, 5, 1000};
   const std::vector<Reported> reports = {

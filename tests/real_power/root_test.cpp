@@ -1,4 +1,7 @@
+#include <bit>
+
 #include "tests/support/cases.h"
+#include "tests/support/estimates.h"
 
 namespace zelvm::test {
 namespace {
@@ -45,6 +48,17 @@ TEST(real_power, SquareRoots_LargeArgumentsUnderFlushToZero) {
   expect_cases({"Sqrt_32f", "InvSqrt_32f"}, {{2e38}}, flushing);
   expect_cases({"Sqrt_64f", "InvSqrt_64f"}, {{1e308}}, flushing);
   expect_cases({"Hypot_64f"}, {{{1e154, 1}}}, flushing);
+}
+
+// The seed keeps all but the last three fraction bits of the estimate. The enhanced-performance
+// root takes only two terms of its series, and so keeps the seed's bits in sight.
+TEST(real_power, Sqrt_FromTheSeedOfTwentyOneBits) {
+  for (const double x : {2.0, 3.0, 0.7, 12345.678, 0x1.6a09e667f3bcdp-1, 1e300, 1e-300}) {
+    const double r = short_root_seed(x), e = x * (r * r) - 1, q = e * (-0.5 + e * 0.375);
+    double y;
+    ASSERT_EQ(zelsSqrt_64f_A26(&x, &y, 1), VmOk);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(y), std::bit_cast<std::uint64_t>((q * r + r) * x)) << x;
+  }
 }
 
 TEST(real_power, Cbrt_SpecialValues) {

@@ -1,3 +1,5 @@
+#include <bit>
+
 #include "special/cdf_norm_rare.h"
 #include "tests/support/cases.h"
 #include "tests/support/judge.h"
@@ -35,6 +37,14 @@ TEST(special, CdfNorm_WarnsOnlyOfZero) {
 
 TEST(special, CdfNorm_CallersModes) {
   expect_cases({"CdfNorm_64f"}, {{-37.390618158914222}, {-37.358936480482271}}, downward);
+}
+
+// The routine's e^(-a^2/2) holds e^r - 1 = r + rest as their sum and the error r + (rest - sum).
+TEST(special, CdfNorm_GaussianOfTheScalarRoutine) {
+  const ScaledGaussian e = scaled_gaussian(0x1.89d0786158eb2p+4);
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(e.head), std::bit_cast<std::uint64_t>(0x1.fdcbadp-1));
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(e.tail),
+            std::bit_cast<std::uint64_t>(0x1.e7a46288819b2p-28));
 }
 
 // The kernels hand these routines too few arguments to show whether they are right.

@@ -1,6 +1,8 @@
+#include <bit>
 #include <numbers>
 
 #include "tests/support/cases.h"
+#include "tests/support/estimates.h"
 
 namespace zelvm::test {
 namespace {
@@ -33,6 +35,39 @@ TEST(trig, AsinAcos_Reports) {
   expect_reports({"Asin_64f"}, x, reports, "kdAsin");
   expect_reports({"Acos_32f"}, x, reports, "ksAcos");
   expect_reports({"Acos_64f"}, x, reports, "kdAcos");
+}
+
+// Beyond one half the high-accuracy arcsine is pi/2 - 2 sqrt(w) (1 + P(w)), w = (1 - |x|) / 2, with
+// -2 sqrt(w) = -sqrt(t) from the seed of t = 4w and a five-term series, as a head and a tail.
+double outer_arcsine(double x) {
+  static constexpr double p[] = {0x1.5555555555579p-3, 0x1.333333332dc42p-4, 0x1.6db6db724fe19p-5,
+                                 0x1.f1c71a7cedd43p-6, 0x1.6e8be19f6199dp-6, 0x1.1c49bd43e63f7p-6,
+                                 0x1.ca247eb6664e5p-7, 0x1.755bdefc292c9p-7, 0x1.622cb270118bp-7,
+                                 0x1.d768b20a865acp-9, 0x1.6825c16316f03p-6, -0x1.5e9019191be85p-6,
+                                 0x1.0d60d1986aec6p-5};
+  const double w = (1 - std::fabs(x)) * 0.5, t = 4 * w, y = -short_root_seed(t);
+  const double t_head = std::bit_cast<double>(std::bit_cast<std::uint64_t>(t) & ~0xFFFFFFFFULL);
+  const double t_tail = t - t_head, y2 = y * y, e = (t_head * y2 - 1) + t_tail * y2;
+  const double s = ((((-0.24609375 * e + 0.2734375) * e - 0.3125) * e + 0.375) * e - 0.5) * e;
+  const double head = t_head * y, tail = (s * y) * t + t_tail * y;
+
+  const double z2 = w * w;
+  double odd = p[12], even = p[11];
+  for (int k = 10; k >= 0; k -= 2) odd = odd * z2 + p[k];
+  for (int k = 9; k >= 1; k -= 2) even = even * z2 + p[k];
+  const double rest = (odd * w + even * z2) * (head + tail);
+  const double r = (((0x1.1a62633145c07p-54 + tail) + rest) + (head + pi / 4)) + pi / 4;
+  return std::signbit(x) ? -r : r;
+}
+
+TEST(trig, Asin_RootFromTheSeedOfTwentyOneBits) {
+  for (const double x : {0.75, 0x1.0792341f79e9cp-1, 0x1.61ba7ba69d57fp-1, -0x1.bd65256a9bb79p-1,
+                         0x1.e50953fc50e65p-1, 0x1.f8d9767a26a5cp-1, -0x1.fffffffffffffp-1}) {
+    double result;
+    ASSERT_EQ(zelsAsin_64f_A53(&x, &result, 1), VmOk);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(result), std::bit_cast<std::uint64_t>(outer_arcsine(x)))
+        << x;
+  }
 }
 
 TEST(trig, Atan_SpecialValues) {
