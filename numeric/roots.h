@@ -37,7 +37,8 @@ inline F64x2 rough_reciprocal(F64x2 d) {
 }
 
 // The estimate of 1/sqrt(x) for a positive normal x, cut to `kept` bits so that its products
-// can be exact. Hardware gives no more than 13 bits, but emulators do.
+// can be exact. Hardware gives about 12 significant bits, but an emulator may give all 24, so the
+// cut is what a formula may count on.
 template <int kept>
 F32x4 root_seed(F32x4 x) {
   return leading_bits<kept>(reciprocal_root_estimate(x));
