@@ -31,12 +31,18 @@ struct Ln {
 
   static Halfway prepare(Complex<V> z) { return {z, Class::reduce(abs(z.re), abs(z.im))}; }
 
+  // In single precision the sign of y is copied in, not OR-ed: a zero angle that a downward
+  // rounding made -0 still takes the sign of y.
+  static V with_sign_of_y(V r, Complex<V> z) {
+    return std::same_as<T, Flt32> ? copy_sign(r, z.im) : r;
+  }
+
   static V argument(Complex<V> z, const Angle<V>& angle) {
-    return angle_of(z.im, z.re, angle, Class::atan_series);
+    return with_sign_of_y(angle_of(z.im, z.re, angle, Class::atan_series), z);
   }
 
   static V argument(Complex<V> z, const Angle<HeadTail<V>>& angle) {
-    return angle_of(z.im, z.re, angle);
+    return with_sign_of_y(angle_of(z.im, z.re, angle), z);
   }
 
   static Cplx<T> special(Cplx<T> z) { return through_scalar<own_zels_clog_scalar>(z); }

@@ -55,6 +55,8 @@ TEST(complex_elem, Ln_SpecialValues) {
                                            {{1, nan}, nan},
                                        });
   expect_cases({"Ln_32fc"}, {{{0x1p100, -0x1p-100}, {accurate, -0.0}}});
+  // Single precision copies the sign of y into the angle, so a zero angle keeps it downward too.
+  expect_cases({"Ln_32fc"}, {{{0x1p100, 0x1p-60}, {accurate, 0.0}}}, downward);
 }
 
 TEST(complex_elem, Ln_NextToTheUnitCircle) {
