@@ -79,7 +79,7 @@ VmStatus in_place(Operation, T* dst, const T* src2, int count) {
       if (first == end) return;
       const auto part = call_of(call.results.base + first, src2 + first, call.results.base + first,
                                 static_cast<int>(end - first));
-      detail::VectorLoop<L, detail::Redo::Lane, decltype(part)>(part).run(part);
+      detail::VectorLoop<L, detail::Redo::Lane, decltype(part)>(part).run();
     };
     run(K{}, 0, s.p);
     s.swapped ? run(Reversed{}, s.p, s.e) : run(K{}, s.p, s.e);

@@ -43,8 +43,8 @@ class VectorLoop {
 
   // The inner loop holds no call, so its constants stay in registers. So do the pointers, because
   // it has its own copy of them, which no store to an array can be thought to change.
-  [[gnu::flatten]] VmStatus run(const Call& arrays) {
-    Call call = arrays;
+  [[gnu::flatten]] VmStatus run() {
+    Call call = call_;
     const Index end = call.count & -Options<K>::run;
     for (Index i = 0; i < end; i += K::block) {
       if constexpr (F::staged) {
@@ -250,7 +250,7 @@ template <Guard form, class Call>
 template <class K, Redo redo>
 VmStatus by_vectors(auto... arguments) {
   return guarded<K::guard>(call_of(arguments...), []<class Call>(const Call& call) {
-    return VectorLoop<K, redo, Call>(call).run(call);
+    return VectorLoop<K, redo, Call>(call).run();
   });
 }
 
