@@ -523,24 +523,39 @@ def dCdfNormInv_EP_Table():
     return root_two_times(ep64_rows(), F64)
 
 
-def far_tail_rows(factor):
+# The heads of the constant and linear coefficients are fixed in the first and last rows, t = 4 and
+# t = 31: heads of c0 a unit of 17 bits away from its nearest, so that the tails make up the rest.
+FAR_TAIL_GIVEN = {
+    "dErfcInv_P3N128D12P50DS": {
+        4: {"c0hi": -0.9980316162109375, "c1hi": 0.11069869995117188},
+        31: {"c0hi": -0.940765380859375, "c1hi": 0.3716583251953125},
+    },
+    "dCdfNormInv_P3N128D12P50DS": {
+        4: {"c0hi": 1.41143798828125, "c1hi": -0.15655136108398438},
+        31: {"c0hi": 1.3304443359375, "c1hi": -0.525604248046875},
+    },
+}
+
+
+def far_tail_rows(factor, name):
     # The row is chosen by the head of s alone, so s may lie just outside it.
     margin = mpfr(2) ** -15
     for t in range(4, 32):
         low, high = mpfr(t) / 128, mpfr(t + 1) / 128
         yield fitted_about(low, lambda s: factor * s * erfcinv(exp(-1 / (s * s))), low - margin,
-                           high + margin, 12, 1e-19, heads=(17, 17))
+                           high + margin, 12, 1e-19, heads=(17, 17),
+                           given=FAR_TAIL_GIVEN[name].get(t))
 
 
 @table("special", F64)
 def dErfcInv_P3N128D12P50DS():
     """-s erfcinv(e^(-1/s^2)) for s from 4/128 to 32/128. A row is its piece's left end and a
     polynomial in the offset from it, whose first two coefficients have a 17-bit head and a tail."""
-    return far_tail_rows(-1)
+    return far_tail_rows(-1, "dErfcInv_P3N128D12P50DS")
 
 
 @table("special", F64)
 def dCdfNormInv_P3N128D12P50DS():
     """sqrt(2) s erfcinv(e^(-1/s^2)) for s from 4/128 to 32/128. A row is its piece's left end and a
     polynomial in the offset from it, whose first two coefficients have a 17-bit head and a tail."""
-    return far_tail_rows(ROOT_2)
+    return far_tail_rows(ROOT_2, "dCdfNormInv_P3N128D12P50DS")
