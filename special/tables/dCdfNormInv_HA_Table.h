@@ -9,11 +9,11 @@ namespace zelvm {
 // A row is a polynomial in the significand's offset from the middle of its piece.
 // The first two coefficients have a head and a tail.
 alignas(64) inline constexpr Flt64 dCdfNormInv_HA_Table[213][17] = {
-    {0x1.08e8318000000p3, -0x1.5217018c2e1e2p-26, -0x1.b1a74a8000000p-4, 0x1.0f77293e7576cp-33,
-     0x1.7c132c83af597p-5, -0x1.bf652f5b2b3f8p-6, 0x1.28ede70139aa8p-6, -0x1.a4e52e2a5e908p-7,
-     0x1.36f3499041cfbp-7, -0x1.d8ca8372347dep-8, 0x1.6f09f3be9a084p-8, -0x1.2188e9b49f2e9p-8,
-     0x1.ce969194d66dfp-9, -0x1.75145677cbcdbp-9, 0x1.2f90fd6d471e6p-9, -0x1.03410981b5db9p-9,
-     0x1.ae00ebb16109bp-10},
+    {0x1.08e8318000000p3, -0x1.5217018c2c2a5p-26, -0x1.b1a74a8000000p-4, 0x1.0f772946be393p-33,
+     0x1.7c132c83af596p-5, -0x1.bf652f5b2b450p-6, 0x1.28ede7013a507p-6, -0x1.a4e52e2a4b01cp-7,
+     0x1.36f3498e1e28dp-7, -0x1.d8ca838fdc4f3p-8, 0x1.6f09f6e7e5237p-8, -0x1.2188deec313b8p-8,
+     0x1.ce943eee5cbccp-9, -0x1.7518104368dbfp-9, 0x1.2ffb65caba658p-9, -0x1.0302309b6ecaep-9,
+     0x1.9f327c20b509ap-10},
     {0x1.08241e8000000p3, -0x1.208e98a5cf742p-26, -0x1.63cedc8000000p-4, 0x1.77b715b137189p-31,
      0x1.fe415f0483f01p-6, -0x1.eb68d01520e00p-7, 0x1.0ad60a62e7113p-7, -0x1.357656233b76bp-8,
      0x1.761bf9b65b82bp-9, -0x1.d16513525f1edp-10, 0x1.279a8fcc140a1p-10, -0x1.7d91b50f318b7p-11,
@@ -1064,11 +1064,11 @@ alignas(64) inline constexpr Flt64 dCdfNormInv_HA_Table[213][17] = {
      0x1.e04835fd733bbp-9, -0x1.aac937d43d4b0p-10, 0x1.02707dc51668dp-10, -0x1.03d6323d62c67p-11,
      0x1.2f44ca81a2142p-12, -0x1.4533cd28a0271p-13, 0x1.771acd4f79ca7p-14, -0x1.a8f8da7e90305p-15,
      0x1.eae36c62007bap-16},
-    {0x1.412d600000000p0, -0x1.dafc72ef4e5e3p-27, -0x1.5170c98000000p-6, 0x1.2e76db89e14f7p-33,
-     0x1.545994afda388p-4, -0x1.7660f4cf470c8p-8, 0x1.80555846eb617p-7, -0x1.82750b33e5ec5p-10,
-     0x1.0fbf35c91069dp-9, -0x1.8a398b57c2fa0p-12, 0x1.aedf9781a01efp-12, -0x1.920d6a137c2dap-14,
-     0x1.6ef2ba6af84f5p-14, -0x1.9b4776a1c316ep-16, 0x1.4878cffe05c5fp-16, -0x1.ad08a3e94bd56p-18,
-     0x1.36111f9a757c7p-18},
+    {0x1.412d600000000p0, -0x1.dafc72ef493e1p-27, -0x1.5170c98000000p-6, 0x1.2e76db8a2d177p-33,
+     0x1.545994afda388p-4, -0x1.7660f4cf470c8p-8, 0x1.80555846ea99dp-7, -0x1.82750b33e5f16p-10,
+     0x1.0fbf35ce1c35cp-9, -0x1.8a398b57cfe18p-12, 0x1.aedf797dcadb2p-12, -0x1.920d69c1fffc2p-14,
+     0x1.6f1fdc3626fd7p-14, -0x1.9b47ebff08b8bp-16, 0x1.27169ffbad630p-16, -0x1.acd3a8e0c502bp-18,
+     0x1.5bbb04e356eb4p-15},
     {0x1.40d9320000000p0, -0x1.3b1f4d3506b83p-33, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0,
      0.0, 0.0, 0.0, 0.0, 0.0},
 };

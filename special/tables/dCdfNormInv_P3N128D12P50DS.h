@@ -8,7 +8,7 @@ namespace zelvm {
 // sqrt(2) s erfcinv(e^(-1/s^2)) for s from 4/128 to 32/128. A row is its piece's left end and a
 // polynomial in the offset from it, whose first two coefficients have a 17-bit head and a tail.
 alignas(64) inline constexpr Flt64 dCdfNormInv_P3N128D12P50DS[28][16] = {
-    {0x1.0000000000000p-5, 0x1.6953000000000p0, 0x1.627df005f6a81p-21, -0x1.409e000000000p-3,
+    {0x1.0000000000000p-5, 0x1.6954000000000p0, -0x1.e9d820ffa0958p-17, -0x1.409e000000000p-3,
      -0x1.b29cc66fb4d5fp-22, -0x1.cd449a03ce2bdp0, 0x1.dc747fea5beaep2, -0x1.e37ce29531904p5,
      0x1.833cc0c112b4dp9, -0x1.82e6306967859p13, 0x1.b9d19bfcdd7b2p17, -0x1.13a2aff6affbcp22,
      0x1.6b075b9ba81fap26, -0x1.db41b564c0129p30, 0x1.0a6be47c38736p35, -0x1.6415fcc1e0166p38},
@@ -116,7 +116,7 @@ alignas(64) inline constexpr Flt64 dCdfNormInv_P3N128D12P50DS[28][16] = {
      -0x1.46413037f8ee7p-20, -0x1.b77c1a8841b0ap-2, 0x1.d90e33184bdc3p-1, -0x1.1ce442e0b7cffp0,
      0x1.b37c47551eff6p0, -0x1.e19daf0536154p1, 0x1.31f47d55db499p3, -0x1.9bfe269221254p4,
      0x1.247d6cbb57726p6, -0x1.b362fadd3027cp7, 0x1.4db3b70915d23p9, -0x1.c93a84ca084c3p10},
-    {0x1.f000000000000p-3, 0x1.5497000000000p0, 0x1.f827e9c139814p-18, -0x1.0d1c000000000p-1,
+    {0x1.f000000000000p-3, 0x1.5498000000000p0, -0x1.03ec0b1f633f6p-17, -0x1.0d1c000000000p-1,
      -0x1.d409c4edb1329p-20, -0x1.a1b8331b50a50p-2, 0x1.c7c37a2de08a6p-1, -0x1.0cb92138fb98dp0,
      0x1.894db71912893p0, -0x1.a3f780883c320p1, 0x1.033941fa440dap3, -0x1.5282a0dbc3c60p4,
      0x1.d14fc462a5885p5, -0x1.4f1d504f5f40bp7, 0x1.f155d02f525b5p8, -0x1.4b3801a073dc2p10},

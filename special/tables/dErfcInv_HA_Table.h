@@ -9,11 +9,11 @@ namespace zelvm {
 // A row is a polynomial in the significand's offset from the middle of its piece.
 // The first two coefficients have a head and a tail.
 alignas(64) inline constexpr Flt64 dErfcInv_HA_Table[213][17] = {
-    {-0x1.76a2948000000p2, -0x1.7ea3f46f92f73p-28, 0x1.32a3aa0000000p-4, 0x1.ec0d5e47b3376p-31,
-     -0x1.0cc0e7d92b14bp-5, 0x1.3c5b311814caap-6, -0x1.a3ebe4432a8dfp-7, 0x1.299e2d13acd0ap-7,
-     -0x1.b7c00c706b2a7p-8, 0x1.4e505342057b2p-8, -0x1.0389222e897b4p-8, 0x1.9976cce0342a4p-9,
-     -0x1.471966bf59a0bp-9, 0x1.07ce97e21a3d7p-9, -0x1.ad4ec3acf7752p-10, 0x1.6ea3fe1075432p-10,
-     -0x1.300ef72a45fe2p-10},
+    {-0x1.76a2948000000p2, -0x1.7ea3f46f987cfp-28, 0x1.32a3aa0000000p-4, 0x1.ec0d5e463c50cp-31,
+     -0x1.0cc0e7d92b14ap-5, 0x1.3c5b311814ce8p-6, -0x1.a3ebe4432b78ap-7, 0x1.299e2d139efc5p-7,
+     -0x1.b7c00c6d64ab4p-8, 0x1.4e505356fdb4ep-8, -0x1.0389246acb3b8p-8, 0x1.9976bda05df03p-9,
+     -0x1.4717c244260fcp-9, 0x1.07d13a518194ep-9, -0x1.ade53f5e8cba0p-10, 0x1.6e4b1ceca4491p-10,
+     -0x1.2596b8fe48a53p-10},
     {-0x1.758d4a0000000p2, -0x1.50745f3ce4847p-26, 0x1.f730460000000p-5, 0x1.95557db67a017p-34,
      -0x1.68ce15f3539aep-6, 0x1.5b7a9b9a739c4p-7, -0x1.795cfc5edfb97p-8, 0x1.b5a54d7cd3f6cp-9,
      -0x1.08890366584dep-9, 0x1.4915765ef943fp-10, -0x1.a20bfdd28855ep-11, 0x1.0dcf65c959971p-11,
@@ -1064,11 +1064,11 @@ alignas(64) inline constexpr Flt64 dErfcInv_HA_Table[213][17] = {
      -0x1.539c579318d8dp-9, 0x1.2dc88511954c1p-10, -0x1.6d7d10671fef1p-11, 0x1.6f76ef6e858a6p-12,
      -0x1.ace300b9611b0p-13, 0x1.cbe7d39e40aeep-14, -0x1.093d33eeffb25p-14, 0x1.2c802a1965b15p-15,
      -0x1.5b1c49888630bp-16},
-    {-0x1.c636950000000p-1, -0x1.597e16ee640d5p-29, 0x1.dd36898000000p-7, -0x1.b07c7a173f002p-35,
-     -0x1.e153d5b9946f6p-5, 0x1.08b9ca446b940p-8, -0x1.0fc3c5de90746p-7, 0x1.114439e36e86cp-10,
-     -0x1.804ee45b58436p-10, 0x1.16c24eefe3bd5p-12, -0x1.30ac6af2bc256p-12, 0x1.1c4b4229cbe32p-14,
-     -0x1.0378b63372b38p-14, 0x1.22d17ab68fbc3p-16, -0x1.d08789fe704eep-17, 0x1.2f5f679cd1544p-18,
-     -0x1.b680345bd10f8p-19},
+    {-0x1.c636950000000p-1, -0x1.597e16ee728c9p-29, 0x1.dd36898000000p-7, -0x1.b07c7a181557bp-35,
+     -0x1.e153d5b9946f6p-5, 0x1.08b9ca446b940p-8, -0x1.0fc3c5de8fe73p-7, 0x1.114439e36e8a5p-10,
+     -0x1.804ee4627b23bp-10, 0x1.16c24eefecdd4p-12, -0x1.30ac55b971c96p-12, 0x1.1c4b41f02d80dp-14,
+     -0x1.03989ff7821f0p-14, 0x1.22d1cdb3c6ec1p-16, -0x1.a151679ba9d1bp-17, 0x1.2f39f11988d46p-18,
+     -0x1.ebc3e773de9cep-16},
     {-0x1.c5bf890000000p-1, -0x1.b4ef6aa79c3b0p-29, -0.0, -0.0, -0.0, -0.0, -0.0, -0.0, -0.0, -0.0,
      -0.0, -0.0, -0.0, -0.0, -0.0, -0.0, -0.0},
 };

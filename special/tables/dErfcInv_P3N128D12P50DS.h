@@ -8,7 +8,7 @@ namespace zelvm {
 // -s erfcinv(e^(-1/s^2)) for s from 4/128 to 32/128. A row is its piece's left end and a
 // polynomial in the offset from it, whose first two coefficients have a 17-bit head and a tail.
 alignas(64) inline constexpr Flt64 dErfcInv_P3N128D12P50DS[28][16] = {
-    {0x1.0000000000000p-5, -0x1.fefd000000000p-1, -0x1.9b23a30155a43p-19, 0x1.c56c000000000p-4,
+    {0x1.0000000000000p-5, -0x1.fefe000000000p-1, 0x1.326e2e7f552dep-18, 0x1.c56c000000000p-4,
      0x1.ef274bd3240a2p-24, 0x1.462a6c2cdde8fp0, -0x1.50e794e60452ap2, 0x1.55e0a578bb3d0p5,
      -0x1.11d1711ccf465p9, 0x1.11943b625548cp13, -0x1.3869be4be39b5p17, 0x1.85ceb59f1b815p21,
      -0x1.00b338c42d0e8p26, 0x1.500ea5c6ee85bp30, -0x1.78c6deabce8a9p34, 0x1.f794dcac62a6ep37},
@@ -116,7 +116,7 @@ alignas(64) inline constexpr Flt64 dErfcInv_P3N128D12P50DS[28][16] = {
      0x1.f5c5b0058bd57p-21, 0x1.36c33e36c8710p-2, -0x1.4e802fc18011ep-1, 0x1.92e5cb00e0fe1p-1,
      -0x1.33ef4a17aec54p0, 0x1.548dccbfe0f27p1, -0x1.b0af8e31b5610p2, 0x1.2352a8a3d0166p4,
      -0x1.9da4ab6930df9p5, 0x1.33dd6689a84e5p7, -0x1.d7ed087b3fa58p8, 0x1.434f372c4c016p10},
-    {0x1.f000000000000p-3, -0x1.e1ab000000000p-1, -0x1.905fcbd10498ap-19, 0x1.7c94000000000p-2,
+    {0x1.f000000000000p-3, -0x1.e1ac000000000p-1, 0x1.37d01a177db3bp-18, 0x1.7c94000000000p-2,
      0x1.4bb5aef78e5cdp-20, 0x1.275f4fd9c45e1p-2, -0x1.4246056b6e3d5p-1, 0x1.7c082d5830f66p-1,
      -0x1.161b8d5035a9dp0, 0x1.28f61cb787e8cp1, -0x1.6e98fd9dea269p2, 0x1.deb9ceb93befap3,
      -0x1.49066526010c9p5, 0x1.d9ec6934797e7p6, -0x1.5fab4a022419cp8, 0x1.d46a015fc2d2ap9},

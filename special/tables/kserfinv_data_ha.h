@@ -391,8 +391,8 @@ alignas(64) inline constexpr Flt32 kserfinv_data_ha[193][8] = {
      -0x1.6309e2p-7F, 0x1.4c7452p-7F, -0x1.8b59e6p-9F},
     {0x1.c6cc1ep-1F, -0x1.5633b2p-26F, -0x1.67e000p-6F, 0x1.b8de32p-20F, 0x1.e925dcp-5F,
      -0x1.93c178p-8F, 0x1.1da63ep-7F, -0x1.a90648p-10F},
-    {0x1.c5dd40p-1F, -0x1.7aa908p-28F, -0x1.dba000p-8F, -0x1.97499cp-21F, 0x1.dcb276p-5F,
-     -0x1.061a20p-9F, 0x1.081b14p-7F, -0x1.0c3a72p-11F},
+    {0x1.c5dd40p-1F, -0x1.7ab26cp-28F, -0x1.dbc000p-8F, 0x1.34573ep-20F, 0x1.dcb276p-5F,
+     -0x1.061a20p-9F, 0x1.081b10p-7F, -0x1.0c3cc8p-11F},
     {0x1.c5bf8ap-1F, -0x1.c96212p-26F, 0.0F, 0.0F, 0.0F, 0.0F, 0.0F, 0.0F},
 };
 

@@ -8,7 +8,7 @@ namespace zelvm {
 // erfcinv(y) / (1 - y) on 8 pieces a binade from 2^-24 up, and at y = 1.
 // A row is a polynomial in the significand's offset from the middle of its piece.
 alignas(64) inline constexpr Flt32 kserfinv_data_la[193][4] = {
-    {0x1.e9943ap1F, -0x1.e83edep-4F, 0x1.bdf5eap-5F, -0x1.141980p-5F},
+    {0x1.e9943ap1F, -0x1.e83edep-4F, 0x1.bdf5e2p-5F, -0x1.141984p-5F},
     {0x1.e7c5d4p1F, -0x1.b65f90p-4F, 0x1.660f5ep-5F, -0x1.8c8bdcp-6F},
     {0x1.e62460p1F, -0x1.8ddfe6p-4F, 0x1.25e64cp-5F, -0x1.266886p-6F},
     {0x1.e4a7c6p1F, -0x1.6c530ep-4F, 0x1.eb4014p-6F, -0x1.c13568p-7F},

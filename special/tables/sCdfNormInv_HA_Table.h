@@ -391,8 +391,8 @@ alignas(64) inline constexpr Flt32 sCdfNormInv_HA_Table[193][8] = {
      -0x1.f619b4p-7F, 0x1.d62958p-7F, -0x1.178e34p-8F},
     {0x1.41971cp0F, -0x1.36c4e2p-31F, -0x1.fce000p-6F, -0x1.bb361ap-20F, 0x1.59e13ap-4F,
      -0x1.1d7f98p-7F, 0x1.93f820p-7F, -0x1.2c89a8p-9F},
-    {0x1.40ee34p0F, 0x1.816370p-25F, -0x1.506000p-7F, 0x1.6b6bccp-21F, 0x1.511366p-4F,
-     -0x1.72ab14p-9F, 0x1.758080p-7F, -0x1.7b5504p-11F},
+    {0x1.40ee34p0F, 0x1.8161c6p-25F, -0x1.506000p-7F, 0x1.6b609ep-21F, 0x1.511366p-4F,
+     -0x1.72ab14p-9F, 0x1.75807cp-7F, -0x1.7b5852p-11F},
     {0x1.40d932p0F, -0x1.3b1ed4p-33F, 0.0F, 0.0F, 0.0F, 0.0F, 0.0F, 0.0F},
 };
 

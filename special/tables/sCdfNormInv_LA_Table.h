@@ -8,7 +8,7 @@ namespace zelvm {
 // sqrt(2) times the rows of erfcinv(y) / (1 - y) on 8 pieces a binade from 2^-24 up, and at y = 1.
 // A row is a polynomial in the significand's offset from the middle of its piece.
 alignas(64) inline constexpr Flt32 sCdfNormInv_LA_Table[193][4] = {
-    {0x1.5a2f44p2F, -0x1.593de4p-3F, 0x1.3b577ep-4F, -0x1.8676bcp-5F},
+    {0x1.5a2f44p2F, -0x1.593de4p-3F, 0x1.3b5778p-4F, -0x1.8676c2p-5F},
     {0x1.58e84ep2F, -0x1.35fa0ap-3F, 0x1.fa5f94p-5F, -0x1.18668ep-5F},
     {0x1.57c11ep2F, -0x1.195700p-3F, 0x1.9fa306p-5F, -0x1.a05b30p-6F},
     {0x1.56b3fep2F, -0x1.019dc4p-3F, 0x1.5b5dcep-5F, -0x1.3da372p-6F},

@@ -70,6 +70,18 @@ TEST(special, ErfInv_GivenPieces) {
   expect_cases({"ErfInv_64f_A26"}, cases);
 }
 
+// The single-precision low-accuracy piece at the least y, 2^-24 <= y < 1.125 * 2^-24, has a given
+// cubic in r, 3.824836015701294 - 0.11920057982206345 r + 0.05443853512406349 r^2
+// - 0.03370357304811478 r^3, so every result in it follows from these four: here at y = 2^-24
+// (r = -1/16), and at two y whose results lie so near a rounding boundary that the last two
+// coefficients decide them.
+TEST(special, InverseErf_GivenLeastPiece) {
+  expect_cases({"ErfInv_32f_A21"}, {{0x1.fffffep-1, 3.8325066566467285}});
+  expect_cases({"ErfcInv_32f_A21"}, {{0x1.0005e4p-24, 0x1.ea8f34p+1}});
+  // sqrt(2) times each coefficient, rounded.
+  expect_cases({"CdfNormInv_32f_A21"}, {{0x1.004546p-25, -0x1.5adde6p+2}});
+}
+
 TEST(special, ErfcInv_SpecialValues) {
   const std::vector<Case> cases = {
       {1, -0.0}, {0.0, inf, VmWarnPole}, {-0.0, inf, VmWarnPole}, {2, -inf, VmWarnPole}};

@@ -65,34 +65,46 @@ class Fit:
         """The worst error of a polynomial on the grid."""
         return max(map(abs, self._errors(coefficients)))
 
-    def best(self, higher=()):
-        """The minimax coefficients, constant term first, given that they end with `higher`."""
-        free = self.degree + 1 - len(higher)
-        fixed = [0] * free + list(higher)
+    def best(self, higher=(), lower=()):
+        """The minimax coefficients, constant term first, given that they end with `higher` and
+        begin with `lower`.
+
+        With n coefficients given from below, what is left to fit is x^n q(x). Its error is the
+        sign of x^n times that of q as an approximation of (f - given) / x^n, weighted by |x|^n,
+        and it is the latter that alternates at the best q."""
+        free = self.degree + 1 - len(higher) - len(lower)
+        fixed = list(lower) + [0] * free + list(higher)
+        powers = range(len(lower), len(lower) + free)
+        signs = [(-1 if x < 0 else 1) ** len(lower) for x in self.xs]
         nodes = [k * (len(self.xs) - 1) // free for k in range(free + 1)]
         for _ in range(20):
-            system = [[self.xs[i] ** k for k in range(free)]
-                      + [(-1) ** n / self.weights[i], self.ys[i] - evaluate(fixed, self.xs[i])]
+            system = [[self.xs[i] ** k for k in powers]
+                      + [(-1) ** n * signs[i] / self.weights[i],
+                         self.ys[i] - evaluate(fixed, self.xs[i])]
                       for n, i in enumerate(nodes)]
-            coefficients = _solve(system)[:free] + list(higher)
-            peaks = _alternating_peaks(self._errors(coefficients), free + 1)
+            coefficients = list(lower) + _solve(system)[:free] + list(higher)
+            errors = [s * e for s, e in zip(signs, self._errors(coefficients))]
+            peaks = _alternating_peaks(errors, free + 1)
             if peaks == nodes or len(peaks) <= free:
                 break
             nodes = peaks
         return coefficients
 
-    def rounded(self, rounding, target):
+    def rounded(self, rounding, target, lower=()):
         """The fit with coefficient k rounded by rounding(k, c), asserted to err by at most `target`.
+        The first coefficients may be given as `lower`, already rounded.
 
         Rounding goes from the highest coefficient down. Where a rounding error is noticeable, the
-        lower coefficients are fitted anew, so that they take up what they can of it.
+        lower coefficients are fitted anew, so that they take up what they can of it; but not where
+        the lowest are given, for the weight |x|^n of best() vanishes at 0, and the exchange may
+        then go round in circles. The coefficients are only rounded then.
         """
-        done = self.best()
+        done = self.best(lower=lower)
         unnoticed = self.error(done) / max(self.weights) / 1000
         reach = max(map(abs, self.xs))
-        for k in reversed(range(self.degree + 1)):
+        for k in reversed(range(len(lower), self.degree + 1)):
             exact, done[k] = done[k], rounding(k, done[k])
-            if k > 0 and abs(done[k] - exact) * reach**k > unnoticed:
+            if not lower and k > 0 and abs(done[k] - exact) * reach**k > unnoticed:
                 done = self.best(done[k:])
         error = self.error(done)
         assert error <= target, f"error {error:.3g} on [{self.xs[0]:.6g}, {self.xs[-1]:.6g}]"

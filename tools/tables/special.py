@@ -31,13 +31,56 @@ def split(coefficients, element, heads):
     return [part for pair in pairs for part in pair] + [*map(element, coefficients[len(heads):])]
 
 
-def fitted(f, low, high, degree, target, element=F64, heads=(), **options):
-    """A row of coefficients for f on [low, high], whose error is at most `target`."""
+def value_names(degree, heads=()):
+    """The names of a row's values in their order: c0hi, c0lo, c1hi, c1lo for the coefficients
+    that have a head and a tail, then c2, c3, ..."""
+    pairs = [f"c{k}{part}" for k in range(len(heads)) for part in ("hi", "lo")]
+    return pairs + [f"c{k}" for k in range(len(heads), degree + 1)]
+
+
+def fitted(f, low, high, degree, target, element=F64, heads=(), given=None, **options):
+    """A row of coefficients for f on [low, high], whose error is at most `target`.
+
+    The values that `given` names (see value_names) stand as they are. Where the fit has other
+    values there, the coefficients that `given` leaves open are fitted anew around them: those
+    given whole must come first, and a coefficient whose head alone is given keeps that head."""
+    fit = Fit(f, low, high, degree, **options)
+    given = {name: mpfr(value) for name, value in (given or {}).items()}
+    names = value_names(degree, heads)
+    assert set(given) <= set(names), f"unknown values in {given}"
+    fixed_heads = {k: given[f"c{k}hi"] for k in range(len(heads)) if f"c{k}hi" in given}
+
+    def parts(k, c):
+        if k >= len(heads):
+            return [element(c)]
+        return element.head_tail(c, fixed_heads[k] if k in fixed_heads else nearest(c, heads[k]))
+
+    def row_of(coefficients):
+        return [part for k, c in enumerate(coefficients) for part in parts(k, c)]
 
     def rounding(k, c):
-        return sum(split([c], element, heads[k:k + 1]))
+        return sum(parts(k, c))
 
-    return split(Fit(f, low, high, degree, **options).rounded(rounding, target), element, heads)
+    def holds_given(row):
+        return all(row[names.index(name)] == value for name, value in given.items())
+
+    whole = []
+    for k in range(degree + 1):
+        wanted = [f"c{k}hi", f"c{k}lo"] if k < len(heads) else [f"c{k}"]
+        if not all(name in given for name in wanted):
+            break
+        whole.append(sum(given[name] for name in wanted))
+
+    if len(whole) == degree + 1:
+        error = fit.error(whole)
+        assert error <= target, f"error {error:.3g} of the given row on [{low:.6g}, {high:.6g}]"
+        row = row_of(whole)
+    else:
+        row = row_of(fit.rounded(rounding, target))
+        if not holds_given(row):
+            row = row_of(fit.rounded(rounding, target, lower=whole))
+    assert holds_given(row), f"the values {given} do not stand in {row}"
+    return row
 
 
 def fitted_about(origin, f, low, high, *form, **options):
@@ -307,7 +350,7 @@ def erfcinv(y):
 
 def inverse_rows(factor, element, per_binade, degree, target, heads=(), given=None):
     """factor erfcinv(y) / (1 - y), from half the format's epsilon up, and a last row for y = 1.
-    A row that `given` holds for a piece stands in place of the fit, and must meet the target too."""
+    The values that given[j] names stand in row j, which must meet the target with them."""
 
     def ratio(y):
         return factor * (erfcinv(y) / (1 - y) if abs(1 - y) > 1e-30 else 1 / ERF_SLOPE)
@@ -319,12 +362,7 @@ def inverse_rows(factor, element, per_binade, degree, target, heads=(), given=No
         def f(r, centre=centre, binade=binade):
             return ratio(centre + r * binade)
 
-        if given and j in given:
-            error = Fit(f, -radius, radius, degree).error(given[j])
-            assert error <= target, f"error {error:.3g} of the given row {j}"
-            yield given[j]
-        else:
-            yield fitted(f, -radius, radius, degree, target, element, heads)
+        yield fitted(f, -radius, radius, degree, target, element, heads, (given or {}).get(j))
     yield split(constant(ratio(1), degree + 1), element, heads)
 
 
@@ -349,17 +387,77 @@ HA32 = F32, 8, 5, 1e-10, (24, 12)
 LA32 = F32, 8, 3, 1.4e-7
 EP32 = F32, 16, 1, 6.7e-5
 
+# Rows whose values are fixed, by table and by the names of value_names. The fit supplies only the
+# values that they leave open, around them. They are numbered from the top, as a table that falls
+# with y numbers its rows: record k is the k-th piece below y = 1, record 0 the piece just below 1
+# and the last record the piece at the least y. Our rows rise with y from the least y and end with
+# a row for y = 1 alone, so record k is our row pieces - 1 - k, where pieces is the format's bits
+# times the pieces a binade: 212 records a quarter binade from 2^-53, 192 an eighth from 2^-24.
+# The inverse error function's rows are fixed here, and those of the other two tables follow from
+# them; the few that are listed for the other two are checked.
+GIVEN = {
+    "kderfinv_data_ha": {
+        0: {"c0hi": 0.8871351778507233, "c0lo": 2.5137890581822675e-09,
+            "c1hi": -0.014563386095687747, "c1lo": 4.916799275721886e-11,
+            "c2": 0.05875579589031858},
+        211: {"c0hi": 5.853673100471497, "c0lo": 5.568151370187853e-09,
+              "c1hi": -0.07486311346292496},
+    },
+    "dErfcInv_HA_Table": {0: {"c0hi": -0.8871351778507233}},
+    "dCdfNormInv_HA_Table": {0: {"c0hi": 1.254598617553711}},
+    "kderfinv_data_la": {
+        0: {"c0": 0.8871351803645123, "c1": -0.014563386046519754, "c2": 0.05875579589031904},
+    },
+    "dErfcInv_EP_Table": {
+        0: {"c0": -0.8862835760655767, "c1": 0.0036261868484023696, "c2": -0.058057954459971,
+            "c3": 0.000997714689178581},
+    },
+    "kserfinv_data_ha": {
+        0: {"c0hi": 0.8864536285400391, "c0lo": -5.510766065697226e-09,
+            "c1hi": -0.007259368896484375, "c1lo": 1.1486589528431068e-06},
+    },
+    "kserfinv_data_la": {
+        191: {"c0": 3.824836015701294, "c1": -0.11920057982206345, "c2": 0.05443853512406349,
+              "c3": -0.03370357304811478},
+    },
+    "kserfinv_data_ep": {
+        0: {"c0": 0.886311948299408, "c1": -0.0036270450800657272},
+        383: {"c0": 3.828643560409546, "c1": -0.12273374199867249},
+    },
+}
+
+
+def given_rows(name, family):
+    """The fixed values of a table, by our row."""
+    element, per_binade = family[:2]
+    pieces = element.bits * per_binade
+    return {pieces - 1 - k: values for k, values in GIVEN.get(name, {}).items()}
+
+
+def holding(name, family, rows):
+    """The rows, checked to hold the fixed values of the table."""
+    names = value_names(family[2], *family[4:])
+    given = given_rows(name, family)
+    for j, row in enumerate(rows):
+        for value_name, value in given.get(j, {}).items():
+            assert row[names.index(value_name)] == value, f"{name}[{j}] {value_name} {row}"
+        yield row
+
 
 def inverse_tables(erfinv_name, erfcinv_name, cdf_norm_inv_name, family):
     element, per_binade = family[:2]
+
+    def erfinv_rows():
+        return inverse_rows(1, *family, given=given_rows(erfinv_name, family))
+
     texts = {erfinv_name: "erfcinv(y) / (1 - y)", erfcinv_name: "erfcinv(y) / (y - 1)",
              cdf_norm_inv_name: "sqrt(2) times the rows of erfcinv(y) / (1 - y)"}
-    for name, rows in ((erfinv_name, lambda: inverse_rows(1, *family)),
-                       (erfcinv_name, lambda: negated(inverse_rows(1, *family))),
+    for name, rows in ((erfinv_name, erfinv_rows),
+                       (erfcinv_name, lambda: negated(erfinv_rows())),
                        (cdf_norm_inv_name,
-                        lambda: root_two_times(inverse_rows(1, *family), element, *family[4:]))):
-        def define(rows=rows):
-            return rows()
+                        lambda: root_two_times(erfinv_rows(), element, *family[4:]))):
+        def define(name=name, rows=rows):
+            return holding(name, family, rows())
 
         define.__name__ = name
         define.__doc__ = (
@@ -377,8 +475,9 @@ inverse_tables("kserfinv_data_ha", "sErfcInv_HA_Table", "sCdfNormInv_HA_Table", 
 inverse_tables("kserfinv_data_la", "sErfcInv_LA_Table", "sCdfNormInv_LA_Table", LA32)
 inverse_tables("kserfinv_data_ep", "sErfcInv_EP_Table", "sCdfNormInv_EP_Table", EP32)
 
-# Two polynomials of the double-precision pieces are given, for y = 2^-53 and for y just below 1,
-# in the offset of y itself from the middle of its piece, the highest coefficient first.
+# Two polynomials of the double-precision pieces are fixed too, for y = 2^-53 and for y just below
+# 1, in the offset of y itself from the middle of its piece, the highest coefficient first. They
+# are numbered as our rows, from the least y up.
 EP64_GIVEN = {
     0: [-1.8312137186349692e+46, 3.1652257258618396e+30, -734713380073534.5, 5.860996832724438],
     847: [-0.007981717513428648, 0.232231817839884, -0.007252373696804739, 0.8862835760655767],
@@ -390,8 +489,8 @@ def ep64_binade(j):
 
 
 def ep64_rows():
-    """The rows of EP64, the given ones among them, in the offset scaled to the binade."""
-    given = {j: [mpfr(c) * ep64_binade(j)**k for k, c in enumerate(reversed(row))]
+    """The rows of EP64, the fixed ones among them, in the offset scaled to the binade."""
+    given = {j: {f"c{k}": mpfr(c) * ep64_binade(j)**k for k, c in enumerate(reversed(row))}
              for j, row in EP64_GIVEN.items()}
     return inverse_rows(1, *EP64, given=given)
 
@@ -413,7 +512,7 @@ def kderfinv_data_ep():
 def dErfcInv_EP_Table():
     """erfcinv(y) / (y - 1) on 16 pieces a binade from 2^-53 up, and at y = 1.
     A row is a polynomial in the significand's offset from the middle of its piece."""
-    return negated(ep64_rows())
+    return holding("dErfcInv_EP_Table", EP64, negated(ep64_rows()))
 
 
 @table("special", F64)
@@ -424,24 +523,39 @@ def dCdfNormInv_EP_Table():
     return root_two_times(ep64_rows(), F64)
 
 
-def far_tail_rows(factor):
+# The heads of the constant and linear coefficients are fixed in the first and last rows, t = 4 and
+# t = 31: heads of c0 a unit of 17 bits away from its nearest, so that the tails make up the rest.
+FAR_TAIL_GIVEN = {
+    "dErfcInv_P3N128D12P50DS": {
+        4: {"c0hi": -0.9980316162109375, "c1hi": 0.11069869995117188},
+        31: {"c0hi": -0.940765380859375, "c1hi": 0.3716583251953125},
+    },
+    "dCdfNormInv_P3N128D12P50DS": {
+        4: {"c0hi": 1.41143798828125, "c1hi": -0.15655136108398438},
+        31: {"c0hi": 1.3304443359375, "c1hi": -0.525604248046875},
+    },
+}
+
+
+def far_tail_rows(factor, name):
     # The row is chosen by the head of s alone, so s may lie just outside it.
     margin = mpfr(2) ** -15
     for t in range(4, 32):
         low, high = mpfr(t) / 128, mpfr(t + 1) / 128
         yield fitted_about(low, lambda s: factor * s * erfcinv(exp(-1 / (s * s))), low - margin,
-                           high + margin, 12, 1e-19, heads=(17, 17))
+                           high + margin, 12, 1e-19, heads=(17, 17),
+                           given=FAR_TAIL_GIVEN[name].get(t))
 
 
 @table("special", F64)
 def dErfcInv_P3N128D12P50DS():
     """-s erfcinv(e^(-1/s^2)) for s from 4/128 to 32/128. A row is its piece's left end and a
     polynomial in the offset from it, whose first two coefficients have a 17-bit head and a tail."""
-    return far_tail_rows(-1)
+    return far_tail_rows(-1, "dErfcInv_P3N128D12P50DS")
 
 
 @table("special", F64)
 def dCdfNormInv_P3N128D12P50DS():
     """sqrt(2) s erfcinv(e^(-1/s^2)) for s from 4/128 to 32/128. A row is its piece's left end and a
     polynomial in the offset from it, whose first two coefficients have a 17-bit head and a tail."""
-    return far_tail_rows(ROOT_2)
+    return far_tail_rows(ROOT_2, "dCdfNormInv_P3N128D12P50DS")
