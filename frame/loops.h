@@ -42,7 +42,9 @@ class VectorLoop {
   explicit VectorLoop(Call call) : call_(call) {}
 
   // The inner loop holds no call, so its constants stay in registers. So do the pointers, because
-  // it has its own copy of them, which no store to an array can be thought to change.
+  // it has its own copy of them, which no store to an array can be thought to change. It copies
+  // them from this object, which is made from registers: a copy of the caller's Call in memory
+  // would be read with one wide load of narrower stores, which the processor cannot forward.
   [[gnu::flatten]] VmStatus run() {
     Call call = call_;
     const Index end = call.count & -Options<K>::run;
