@@ -9,10 +9,11 @@ namespace zelvm {
 // end and a polynomial in the offset from it, whose first two coefficients have a 20-bit head and
 // a tail.
 alignas(64) inline constexpr Flt64 erfcx_pieces_ha[28][17] = {
-    {0.0, 0x1.0000000000000p0, 0.0, -0x1.20dd800000000p0, 0x1.5f7ac925cb56ap-21,
-     0x1.ffffffffffff7p-1, -0x1.812746b0375ddp-1, 0x1.ffffffffe4073p-2, -0x1.341f6bbc98108p-2,
-     0x1.555554be4476dp-3, -0x1.6023d7fe33496p-4, 0x1.5554055b8640dp-5, -0x1.38f1025f041acp-6,
-     0x1.1059afe84ceedp-7, -0x1.bd68d9bb8bfbcp-9, 0x1.3e6e1ec3ebc5dp-10, -0x1.28f1e5ea15d64p-12},
+    {0.0, 0x1.ffffe00000000p-1, 0x1.fffffffffffe6p-21, -0x1.20dd600000000p0,
+     -0x1.50429b6d0c1d5p-20, 0x1.ffffffffffff5p-1, -0x1.812746b03754ep-1, 0x1.ffffffffe14dfp-2,
+     -0x1.341f6bbc562b5p-2, 0x1.555554b60c213p-3, -0x1.6023d74adf68cp-4, 0x1.5553fac0058e6p-5,
+     -0x1.38f092ee4880ep-6, 0x1.105693091ea17p-7, -0x1.bd4bf24d3ff67p-9, 0x1.3e1f8f9e8fe8bp-10,
+     -0x1.28342c3a2f729p-12},
     {0x1.0000000000000p-2, 0x1.8a6ae00000000p-1, -0x1.92e8ab70d9f2fp-24, -0x1.7c85800000000p-1,
      0x1.1930f9bb2a3eep-23, 0x1.2b497df35fa2ep-1, -0x1.97997ad33043bp-2, 0x1.f0ac9d31f79dfp-3,
      -0x1.146985bf6075cp-3, 0x1.1d0c28d03a17fp-4, -0x1.132e116514b2cp-5, 0x1.f5792e8551ea2p-7,

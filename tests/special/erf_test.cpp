@@ -71,6 +71,15 @@ TEST(special, Erfc_Thresholds) {
                              });
 }
 
+TEST(special, Erfc_FirstPiece) {
+  // Below 1/4 the constant 1 is held as the 20-bit number just below it and a tail, and the slope
+  // -2/sqrt(pi) as a 20-bit head and a tail; the compensated sums round as that split has them.
+  expect_cases({"Erfc_64f_A53"}, {{0x1.a8cb29c600c5cp-4, 0x1.c44c4f84b4bc9p-1},
+                                  {0x1.794ffcb54ad3cp-3, 0x1.96c113f50e25p-1},
+                                  {-0x1.2cb5b169f71d6p-4, 0x1.152b4ba9dafd5p+0},
+                                  {-0x1.fc26a391fb40cp-3, 0x1.463ab3f8ceef2p+0}});
+}
+
 TEST(special, Erfc_CallersModes) {
   expect_cases({"Erfc_64f_A53"}, {{26.5}}, flushing);
   expect_cases({"Erfc_32f_A11"}, {{4.99523306}}, upward);

@@ -187,14 +187,38 @@ def erfcx(a):
     return erfc(a) * exp(a * a)
 
 
-def erfcx_rows(degree, target, heads=()):
+def significant_bits(x):
+    """The bits from the first to the last set one of x's significand."""
+    numerator, _ = abs(float(x)).as_integer_ratio()
+    return (numerator // (numerator & -numerator)).bit_length() if numerator else 0
+
+
+# The first row of the high-accuracy table is fixed: erfc(0) e^0 = 1 and the slope there, -2/sqrt(pi),
+# each as a 20-bit head and a tail. The head of 1 is the 20-bit number just below it, in the binade
+# of the sums C0hi + t C1 that the kernel forms on [0, 1/4), where g falls from 1 to 0.78.
+ERFCX_HA_FIRST = {"c0hi": 0.9999990463256836, "c0lo": 9.536743164062472e-07,
+                  "c1hi": -1.128377914428711, "c1lo": -1.2526668016315684e-06}
+
+
+def erfcx_rows(degree, target, heads=(), first=None):
     """Each row is c + t p(t), with c the rounded value at t = 0. So erfc(0) is exact, and p takes
-    up the rounding error of c everywhere but in a sliver at the left end."""
-    for low, high in [(mpfr(0), mpfr(0.25)), *pieces(0.25, 28, 4)]:
-        c = split([erfcx(low)], F64, heads[:1])
+    up the rounding error of c everywhere but in a sliver at the left end. `first` fixes the first
+    two coefficients of the first row, as value_names names them; the rest are fitted around
+    them."""
+    for j, (low, high) in enumerate([(mpfr(0), mpfr(0.25)), *pieces(0.25, 28, 4)]):
+        given = first if j == 0 and first else {}
+        if given:
+            c = [mpfr(given["c0hi"]), mpfr(given["c0lo"])]
+            slope_given = {"c0hi": given["c1hi"], "c0lo": given["c1lo"]}
+        else:
+            c, slope_given = split([erfcx(low)], F64, heads[:1]), None
         slope = fitted(lambda t: (erfcx(low + t) - sum(c)) / t, (high - low) / 256, high - low,
-                       degree - 1, target, heads=heads[1:], weight=lambda t, p: t / (c[0] + t * p))
-        yield [low, *c, *slope]
+                       degree - 1, target, heads=heads[1:], given=slope_given,
+                       weight=lambda t, p: t / (c[0] + t * p))
+        row = [low, *c, *slope]
+        for k, bits in enumerate(heads):
+            assert significant_bits(row[1 + 2 * k]) <= bits, f"head {k} of {row}"
+        yield row
 
 
 @table("special", F64)
@@ -202,7 +226,7 @@ def erfcx_pieces_ha():
     """erfc(a) e^(a^2) on [0, 1/4) and on the quarter binades up to 28. A row is the piece's left
     end and a polynomial in the offset from it, whose first two coefficients have a 20-bit head and
     a tail."""
-    return erfcx_rows(13, 6e-18, heads=(20, 20))
+    return erfcx_rows(13, 6e-18, heads=(20, 20), first=ERFCX_HA_FIRST)
 
 
 @table("special", F64)
