@@ -29,9 +29,14 @@ cmake_block=$(echo "$work"/blocks/*.cmake)
   exit 1
 }
 
-# What a clone would hold, with the changes not yet committed.
-git -C "$source" ls-files -z --cached --others --exclude-standard |
-  tar -C "$source" --null --files-from=- --ignore-failed-read -c | tar -C "$work/sources" -x
+# What a clone would hold, with the changes not yet committed; outside a checkout, the tree less its
+# build folders.
+if [[ -e $source/.git ]]; then
+  git -C "$source" ls-files -z --cached --others --exclude-standard |
+    tar -C "$source" --null --files-from=- --ignore-failed-read -c | tar -C "$work/sources" -x
+else
+  tar -C "$source" --exclude=./build --exclude-tag-all=CMakeCache.txt -c . | tar -C "$work/sources" -x
+fi
 
 cd "$work/sources"
 export HOME=$work/home
