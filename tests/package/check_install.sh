@@ -57,5 +57,5 @@ env -u LD_LIBRARY_PATH tests/package/build/threads
 (cd / && env -i "$work/sources/out/demo-anywhere" >/dev/null)
 # A new login shell, given nothing but HOME, has the exports from the line in ~/.profile: the program
 # built with pkg-config starts, and pkg-config and a fresh CMake configure find the library.
-env -i HOME="$HOME" bash -l -c 'out/demo >/dev/null && pkg-config --exists zelvm &&
+env -i HOME="$HOME" bash -l -c 'out/demo >/dev/null && pkg-config --print-errors --exists zelvm &&
   cmake -S "$1" -B "$2" >/dev/null' - "$work/program" "$work/login"
