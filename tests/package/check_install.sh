@@ -4,7 +4,8 @@
 # Its shell blocks run in a copy of the sources, with HOME in a scratch folder, so that they build
 # the library and install it into a fresh $HOME/.local. The blocks marked "# as root" are left out:
 # they would change this machine. Its CMake block then builds the demo, and the consumer beside this
-# script, which calls from many threads at once, is built the same way.
+# script, which calls from many threads at once, is built the same way. Then the programs start, and
+# a new login shell still finds the library.
 set -euo pipefail
 source=$(realpath "$1")
 work=$(mktemp -d)
@@ -29,9 +30,14 @@ cmake_block=$(echo "$work"/blocks/*.cmake)
   exit 1
 }
 
-# What a clone would hold, with the changes not yet committed.
-git -C "$source" ls-files -z --cached --others --exclude-standard |
-  tar -C "$source" --null --files-from=- --ignore-failed-read -c | tar -C "$work/sources" -x
+# What a clone would hold, with the changes not yet committed; outside a checkout, the tree less its
+# build folders.
+if [[ -e $source/.git ]]; then
+  git -C "$source" ls-files -z --cached --others --exclude-standard |
+    tar -C "$source" --null --files-from=- --ignore-failed-read -c | tar -C "$work/sources" -x
+else
+  tar -C "$source" --exclude=./build --exclude-tag-all=CMakeCache.txt -c . | tar -C "$work/sources" -x
+fi
 
 cd "$work/sources"
 export HOME=$work/home
@@ -47,3 +53,9 @@ done
 # Without LD_LIBRARY_PATH, by the rpath that CMake gave them.
 env -u LD_LIBRARY_PATH "$work/program/build/program"
 env -u LD_LIBRARY_PATH tests/package/build/threads
+# With no environment at all and from elsewhere, by the rpath that the README's link line gave it.
+(cd / && env -i "$work/sources/out/demo-anywhere" >/dev/null)
+# A new login shell, given nothing but HOME, has the exports from the line in ~/.profile: the program
+# built with pkg-config starts, and pkg-config and a fresh CMake configure find the library.
+env -i HOME="$HOME" bash -l -c 'out/demo >/dev/null && pkg-config --print-errors --exists zelvm &&
+  cmake -S "$1" -B "$2" >/dev/null' - "$work/program" "$work/login"
