@@ -81,6 +81,11 @@ const Rows rows = {
         .awkward32 = {87.3365478515625, 88.7228394, 103.972, 10000},
         .awkward64 = {708.39641853226419, 709.78271289338409, 745.13321910194122},
         .crafted = near_an_axis,
+        .extended =
+            [](const Point& x) {
+              const long double size = expl(x[0]);
+              return std::array{size * cosl(x[1]), size * sinl(x[1])};
+            },
     },
     {
         .name = "Ln",

@@ -1,5 +1,6 @@
 // Every departure from the promised accuracy. The texts are published in docs/accuracy.md.
 #include <complex>
+#include <numbers>
 
 #include "tests/support/catalogue.h"
 
@@ -19,6 +20,134 @@ static double complex_power_growth(const Point& x, const Precision& p) {
   return g < 0x1p52 ? 1 + std::ldexp(static_cast<double>(g), p.digits - 53) : INFINITY;
 }
 
+// Where the errors are made: the draws of the dense search.
+
+Point erf_where_the_sum_passes_half(Random& random, const Precision&) {
+  return {random.sign() * random.uniform(0.4769, 0.5)};
+}
+
+// Near (2k + 1) pi/4 the reduced argument is near +-pi/4, where the ratio is weakest, and the
+// result near 1 in magnitude, where a unit below halves. The errors of the reduction grow with k.
+// The multiples are drawn evenly up to the end of the fast range, beyond 10^5, and by their binade.
+Point tangent_near_odd_quarter(Random& random, const Precision&) {
+  constexpr long double quarter = std::numbers::pi_v<long double> / 4;
+  const double last = 162974;  // (2k + 1) pi/4 < 128000
+  double multiple = 0;
+  switch (random.integer(0, 2)) {
+    case 0:
+      multiple = random.uniform(0, last);
+      break;
+    case 1:
+      multiple = random.uniform(1e5 / quarter, last);
+      break;
+    default:
+      multiple = random.magnitude(0, 17);
+      break;
+  }
+  const long double odd = 2 * std::floor(multiple / 2) + 1;
+  const long double offset = random.uniform(-1, 1) * std::ldexp(1.0L, -random.integer(1, 36));
+  return {random.sign() * static_cast<double>(std::min<long double>(odd, last) * quarter + offset)};
+}
+
+Point tangent_in_fast_range(Random& random, const Precision&) {
+  return {random.uniform(-128000, 128000) / (random.coin() ? 1 : 1 << random.integer(1, 16))};
+}
+
+// Up to the class's own limit on both sides of the region, to see where it ends. Toward 0.6 the
+// quotient (1 + x) / (1 - x) nears 4, and the reduced argument of the logarithm nears 1, where the
+// alternating terms are largest.
+Point atanh_around_alternation(Random& random, const Precision&) {
+  double a = 0;
+  switch (random.integer(0, 2)) {
+    case 0:
+      a = random.uniform(0.5, 0.6);
+      break;
+    case 1:
+      a = random.uniform(0.4, 0.7);
+      break;
+    default:
+      a = 0.6 - random.magnitude(-40, -5);
+      break;
+  }
+  return {random.sign() * a};
+}
+
+// Folded slopes t = min(|y|, |x|) / max(|y|, |x|) anywhere in [0, 1], near 1, and tiny, at any
+// moderate size; y and x at random sides and in either order.
+Point angle_of_any_slope(Random& random, const Precision&) {
+  const double run = random.magnitude(-250, 250);
+  double t = random.uniform(0, 1);
+  switch (random.integer(0, 3)) {
+    case 0:
+      t = 1 - random.magnitude(-53, -1);
+      break;
+    case 1:
+      t = random.magnitude(-60, -1);
+      break;
+    default:
+      break;
+  }
+  const double rise = random.sign() * run * t;
+  return random.coin() ? Point{rise, random.sign() * run} : Point{random.sign() * run, rise};
+}
+
+// Bases just off 1 and exponents beyond 2^19 that carry the result to the ends of the range, where
+// the logarithm's error is magnified most. The reduced argument is largest at the edges of the
+// table's first rows, 1 + 2^-11 above 1 and 1 - 2^-12 below it.
+Point power_near_one(Random& random, const Precision&) {
+  double base = 0;
+  switch (random.integer(0, 2)) {
+    case 0: {
+      const double edge = random.coin() ? 1 + 0x1p-11 : 1 - 0x1p-12;
+      base = edge * (1 + random.sign() * random.magnitude(-52, -12));
+      break;
+    }
+    default: {
+      const int binade = random.coin() ? -11 : random.integer(-20, -8);
+      base = 1 + random.sign() * random.magnitude(binade, binade);
+      break;
+    }
+  }
+  constexpr double top = 709.78;      // ln of the largest number
+  constexpr double bottom = -708.39;  // ln of the least normal number
+  double logarithm = 0;
+  switch (random.integer(0, 3)) {
+    case 0:
+      logarithm = top - random.uniform(0, 1.4);
+      break;
+    case 1:
+      logarithm = bottom + random.uniform(0, 1.4);
+      break;
+    case 2:
+      logarithm = random.uniform(600, top);
+      break;
+    default:
+      logarithm = random.uniform(-745, top);
+      break;
+  }
+  return {base, logarithm / std::log(base)};
+}
+
+Point cosh_at_any_scale(Random& random, const Precision&) {
+  return {random.sign() * random.uniform(0, 710.4) / (1 << random.integer(0, 12))};
+}
+
+// e^x (cos y + i sin y): both parts near their own zeros as well.
+Point complex_exp_anywhere(Random& random, const Precision&) {
+  const double x = random.uniform(-103, 88.72);
+  const double quarter_turns = std::floor(random.uniform(0, 1 << random.integer(1, 14)));
+  const double y = random.coin()
+                       ? random.uniform(-1, 1) * (1 << random.integer(0, 20))
+                       : quarter_turns * std::numbers::pi / 2 +
+                             random.uniform(-1, 1) * std::ldexp(1, -random.integer(1, 20));
+  return {x, random.sign() * y};
+}
+
+// Any significands, at sizes far from the ends of the range.
+Point quotient_of_any_significands(Random& random, const Precision&) {
+  return {random.sign() * random.magnitude(-40, 40), random.sign() * random.magnitude(-40, 40)};
+}
+
 const std::vector<Exception>& exceptions() {
   static const std::vector<Exception> all = {
       // Exponentials, logarithms and hyperbolic functions
@@ -34,20 +163,23 @@ const std::vector<Exception>& exceptions() {
           .exports = {"Cosh_64f_A50"},
           .text = "Up to 5 ulp: the errors of a short polynomial and of a rounded table add up.",
           .limit = 5.0,
+          .search = {cosh_at_any_scale},
       },
       {
           .exports = {"Atanh_64f_A50"},
-          .text = "Up to 5.5 ulp for |x| between 0.5 and 0.6, where the terms of a long "
+          .text = "Up to 5.8 ulp for |x| between 0.5 and 0.6, where the terms of a long "
                   "alternating polynomial cancel.",
           .where = [](const Point& x,
                       const Precision&) { return std::abs(x[0]) >= 0.5 && std::abs(x[0]) <= 0.6; },
-          .limit = 5.5,
+          .limit = 5.8,
+          .search = {atanh_around_alternation},
       },
 
       // Reciprocals, square roots and magnitudes
       {.exports = {"Inv_32f_A21", "Div_32f_A21", "Sqrt_32f_A21", "InvSqrt_32f_A21", "Atan_32f_A21"},
        .text = "One Newton step on the processor's estimate leaves these just within 4 ulp where "
-               "they were measured. A processor with other estimates may pass that limit."},
+               "they were measured. A processor with other estimates may pass that limit.",
+       .search = {quotient_of_any_significands}},
       {.exports = {"Div_32f_A21", "Div_32f_A11", "Pow3o2_32f_A21", "Pow3o2_32f_A11",
                    "Pow3o2_64f_A50", "Pow3o2_64f_A26"},
        .text = "A result within its own error of the largest number may be infinite.",
@@ -59,38 +191,46 @@ const std::vector<Exception>& exceptions() {
 
       // General powers
       {.exports = {"Pow_64f_A53", "Powx_64f_A53"},
-       .text = "For exponents beyond 2^19 in magnitude the error reaches 1.25 ulp.",
+       .text = "For exponents beyond 2^19 in magnitude the error reaches 1.26 ulp.",
        .where = [](const Point& x, const Precision&) { return std::abs(x[1]) > 0x1p19; },
-       .limit = 1.25},
+       .limit = 1.26,
+       .search = {power_near_one}},
       {.exports = {"Pow_64f_A50", "Pow_64f_A26", "Powx_64f_A50", "Powx_64f_A26"},
        .text = "A result within its own error of the largest number may be infinite.",
        .early_overflow = true},
 
       // Trigonometric functions
       {.exports = {"Tan_64f_A53"},
-       .text = "Up to 1.01 ulp near odd multiples of pi/4, where the rational "
-               "approximation is weakest.",
-       .limit = 1.01},
+       .text = "Up to 1.011 ulp near odd multiples of pi/4, where the rational approximation is "
+               "weakest. The two elements of a pair share one division, and the error of each "
+               "depends on the other.",
+       .limit = 1.011,
+       .search = {tangent_near_odd_quarter, tangent_in_fast_range},
+       .neighbours_matter = true},
       {.exports = {"Tan_64f_A50"},
-       .text = "Up to 4.7 ulp: the roundings of the numerator, the denominator and the quotient "
-               "add up.",
-       .limit = 4.7},
+       .text = "Up to 5 ulp: the roundings of the reduction, the numerator, the denominator and "
+               "the quotient add up.",
+       .limit = 5,
+       .search = {tangent_near_odd_quarter, tangent_in_fast_range}},
 
       // Inverse trigonometric functions
       {.exports = {"Atan2_64f_A50", "Arg_64fc_A50"},
-       .text = "Up to 6 ulp: four quotients share each division, at the cost of several more "
-               "roundings.",
-       .limit = 6},
+       .text = "Up to 6.5 ulp: four quotients share each division, at the cost of several more "
+               "roundings, and the error of each depends on the other three.",
+       .limit = 6.5,
+       .search = {angle_of_any_slope},
+       .neighbours_matter = true},
 
       // Error functions
       {
           .exports = {"Erf_64f_A53"},
-          .text = "Up to 1.0004 ulp for |x| between 0.4769 and 0.5, where the sum of the two "
+          .text = "Up to 1.0006 ulp for |x| between 0.4769 and 0.5, where the sum of the two "
                   "leading terms passes 1/2: the correction of its rounding error adds two "
                   "estimates of it, and may be off by half an ulp.",
           .where = [](const Point& x,
                       const Precision&) { return std::abs(x[0]) > 0.4769 && std::abs(x[0]) < 0.5; },
-          .limit = 1.0004,
+          .limit = 1.0006,
+          .search = {erf_where_the_sum_passes_half},
       },
 
       // Complex arithmetic
@@ -123,7 +263,8 @@ const std::vector<Exception>& exceptions() {
       {.exports = {"Exp_32fc_A21"},
        .text = "Up to 4.5 ulp: each part is the product of two single-precision factors, whose "
                "errors add up.",
-       .limit = 4.5},
+       .limit = 4.5,
+       .search = {complex_exp_anywhere}},
 
       // Other complex elementary functions
       {

@@ -95,6 +95,10 @@ const Rows rows = {
         .everyday = {{-10, 10}},
         .awkward32 = {16, 88.0242691, 89.4105606, 89.4159927},
         .awkward64 = {708.39892578125, 708.4018337446123, 710.47044486159575, 710.47586007394398},
+        .extended =
+            [](const Point& x) {
+              return std::array{coshl(x[0]), 0.0L};
+            },
     },
     {
         .name = "Tanh",
@@ -141,6 +145,10 @@ const Rows rows = {
         .awkward = {0.5},
         .awkward32 = {0.6, 0.6875, 0.75},
         .awkward64 = {0x1p-8},
+        .extended =
+            [](const Point& x) {
+              return std::array{atanhl(x[0]), 0.0L};
+            },
     },
 };
 

@@ -55,6 +55,8 @@ Point hard_power(Random& random, const Precision& p) {
   return random.integer(0, 3) == 0 ? Point{-x, std::round(y)} : Point{x, y};
 }
 
+std::array<long double, 2> extended_power(const Point& x) { return {powl(x[0], x[1])}; }
+
 template <auto export32, auto export64>
 Row power(const char* name) {
   return {.name = name,
@@ -91,6 +93,10 @@ const Rows rows = {
         .everyday = {{-100, 100}},
         .awkward32 = {0x1p126},
         .awkward64 = {0x1.6a09e667f3bcdp-38, 0x1p32},
+        .extended =
+            [](const Point& x) {
+              return std::array{x[0] / static_cast<long double>(x[1]), 0.0L};
+            },
     },
     {
         .name = "Sqrt",
@@ -177,8 +183,8 @@ const Rows rows = {
         .everyday = {{-1000, 1000}},
         .awkward = {2, 4},
     },
-    power<zelsPow_32f_A24, zelsPow_64f_A53>("Pow"),
-    power<zelsPowx_32f_A24, zelsPowx_64f_A53>("Powx"),
+    with_extended(power<zelsPow_32f_A24, zelsPow_64f_A53>("Pow"), extended_power),
+    with_extended(power<zelsPowx_32f_A24, zelsPowx_64f_A53>("Powx"), extended_power),
 };
 
 }  // namespace

@@ -88,6 +88,10 @@ const Rows rows = {
         .awkward = {0.03125, 0.125, 0.22531205501217810, 0.47693627620446987, 3, 4, 6},
         .awkward64 = {0x1p-1015},
         .crafted = up_to<4, 6>,
+        .extended =
+            [](const Point& x) {
+              return std::array{erfl(x[0]), 0.0L};
+            },
     },
     {
         .name = "Erfc",

@@ -104,8 +104,12 @@ const Rows rows = {
     periodic("SinCos", mpfr_sin_cos,
              plain_loops<zelsSinCos_32f_A24, zelsSinCos_64f_A53>(
                  [](auto x) { return std::pair(std::sin(x), std::cos(x)); })),
-    periodic("Tan", mpfr_tan,
-             plain_loops<zelsTan_32f_A24, zelsTan_64f_A53>([](auto x) { return std::tan(x); })),
+    with_extended(
+        periodic("Tan", mpfr_tan,
+                 plain_loops<zelsTan_32f_A24, zelsTan_64f_A53>([](auto x) { return std::tan(x); })),
+        [](const Point& x) {
+          return std::array{tanl(x[0]), 0.0L};
+        }),
     periodic("CIS", cis, plain_loops<zelsCIS_32fc_A24, zelsCIS_64fc_A53>([](auto x) {
                return std::complex(std::cos(x), std::sin(x));
              }),
@@ -127,12 +131,19 @@ const Rows rows = {
         .awkward32 = {0.72, 2.29, 0x1p126},
         .awkward64 = {0x1.c0001p-2, 0x1.60001p-1, 0x1.30001p0, 0x1.38001p1},
     },
-    angle("Atan2", mpfr_atan2,
-          plain_loops<zelsAtan2_32f_A24, zelsAtan2_64f_A53>(
-              [](auto y, auto x) { return std::atan2(y, x); })),
-    angle("Arg", mpc_arg,
-          plain_loops<zelsArg_32fc_A24, zelsArg_64fc_A53>([](auto z) { return std::arg(z); }),
-          true),
+    with_extended(angle("Atan2", mpfr_atan2,
+                        plain_loops<zelsAtan2_32f_A24, zelsAtan2_64f_A53>(
+                            [](auto y, auto x) { return std::atan2(y, x); })),
+                  [](const Point& x) {
+                    return std::array{atan2l(x[0], x[1]), 0.0L};
+                  }),
+    with_extended(angle("Arg", mpc_arg, plain_loops<zelsArg_32fc_A24, zelsArg_64fc_A53>([](auto z) {
+                          return std::arg(z);
+                        }),
+                        true),
+                  [](const Point& x) {
+                    return std::array{atan2l(x[1], x[0]), 0.0L};
+                  }),
 };
 
 }  // namespace

@@ -85,7 +85,16 @@ struct Row {
   bool follows_mode = false;
   // By the export's name, where they are not cleared.
   Flags (*flags)(const Export&) = nullptr;
+  // The results in extended precision, to some 2^-11 ulp of double: the dense search screens its
+  // many arguments with them, and the reference measures only the worst.
+  std::array<long double, 2> (*extended)(const Point& x) = nullptr;
 };
+
+// The row, with results in extended precision.
+inline Row with_extended(Row row, std::array<long double, 2> (*extended)(const Point& x)) {
+  row.extended = extended;
+  return row;
+}
 
 // Adds rows to the catalogue when the program starts.
 struct Rows {
@@ -120,6 +129,12 @@ struct Exception {
   // A result within its limit of the largest number may be infinite.
   bool early_overflow = false;
   bool any_zero_sign = false;
+
+  // Each draws an argument where the error is made. The accuracy report tries very many of them,
+  // with samples of the whole domain, and measures the worst again where the exception holds.
+  std::vector<Point (*)(Random&, const Precision&)> search = {};
+  // The neighbours in an array change the error, so that they are searched as well.
+  bool neighbours_matter = false;
 };
 
 const std::vector<Exception>& exceptions();

@@ -1,8 +1,8 @@
 // Finds the worst error of each export, with its argument.
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cstdio>
-#include <fstream>
 #include <regex>
 
 #include "tools/accuracy/report.h"
@@ -16,9 +16,20 @@ constexpr char usage[] = R"(usage: ./dev accuracy [OPTION...] [REGEX]
   REGEX         only the entries that match, which are named like real_explog/Exp_64f
   --samples N   of each kind of argument, a whole number from 1 up
   --modes       under directed rounding and flush-to-zero, in place of the default mode
-  --exhaustive  sample heavily, and try all arguments of the real single-precision functions of
-                one argument; without a REGEX, write docs/accuracy.md
+  --dense N     try about N arguments where each exception's error is made, as --exhaustive
+                does 2^34 of them
+  --exhaustive  sample heavily, try all arguments of the real single-precision functions of one
+                argument, and search the exceptions densely; write docs/accuracy.md, or with a
+                REGEX the rows in it of the exports that match
 )";
+
+// A whole number from `least` up, or nothing.
+std::optional<std::uint64_t> whole_number(const std::string& text, std::uint64_t least) {
+  std::uint64_t n = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (error != std::errc() || end != text.data() + text.size() || n < least) return {};
+  return n;
+}
 
 int refuse(const std::string& complaint) {
   std::fprintf(stderr, "%s\n\n%s", complaint.c_str(), usage);
@@ -31,6 +42,7 @@ int main(int argc, char** argv) {
   std::optional<int> chosen_samples;
   std::vector<Mode> modes = {to_nearest};
   bool exhaustive = false;
+  std::optional<std::uint64_t> dense;
   std::optional<std::string> pattern;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
@@ -38,14 +50,14 @@ int main(int argc, char** argv) {
       std::fputs(usage, stdout);
       return 0;
     }
-    if (option == "--samples") {
+    if (option == "--samples" || option == "--dense") {
       const std::string text = i + 1 < argc ? argv[++i] : "";
-      int n = 0;
-      const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
-      if (error != std::errc() || end != text.data() + text.size() || n < 1) {
-        return refuse("--samples needs a whole number from 1 up, not \"" + text + "\".");
+      const auto n = whole_number(text, 1);
+      if (!n || (option == "--samples" && *n > INT_MAX)) {
+        return refuse(option + " needs a whole number from 1 up, not \"" + text + "\".");
       }
-      chosen_samples = n;
+      if (option == "--samples") chosen_samples = static_cast<int>(*n);
+      if (option == "--dense") dense = *n;
     } else if (option == "--modes") {
       modes = {upward, downward, toward_zero, flushing};
     } else if (option == "--exhaustive") {
@@ -59,6 +71,8 @@ int main(int argc, char** argv) {
     }
   }
   if (exhaustive && modes.size() > 1) return refuse("--modes and --exhaustive do not go together.");
+  if (dense && modes.size() > 1) return refuse("--modes and --dense do not go together.");
+  if (exhaustive && !dense) dense = 1ULL << 34;
   std::regex wanted;
   try {
     wanted.assign(pattern.value_or(""));
@@ -80,6 +94,20 @@ int main(int argc, char** argv) {
     for (const Mode& mode : modes) {
       Findings findings = search_by_sampling(entry, samples, mode);
       if (exhaustive && can_sweep(entry)) sweep(entry, findings);
+      for (Finding& finding : findings) {
+        // A swept export's figure holds for every argument already.
+        if (!dense || can_sweep(entry) || !can_search_densely(*finding.of)) continue;
+        const auto [v, raised] = search_densely(entry, *finding.of, *dense);
+        const Judge judge(*finding.of, mode);
+        std::printf("searched %s\n", judge.describe(v).c_str());
+        if (raised.limit != 0) {
+          std::printf("  worst where an exception holds: %.6f at %a %a %a %a; %s\n", raised.error,
+                      raised.point[0], raised.point[1], raised.point[2], raised.point[3],
+                      judge.describe(raised).c_str());
+        }
+        finding.worst.keep_worse(v);
+        finding.searched = true;
+      }
       for (const Finding& finding : findings) {
         const std::string text = Judge(*finding.of, mode).describe(finding.worst);
         std::printf("%s %s\n", finding.worst.passes() ? "ok  " : "FAIL", text.c_str());
@@ -89,9 +117,6 @@ int main(int argc, char** argv) {
       std::fflush(stdout);
     }
   }
-  if (exhaustive && pattern.value_or("").empty()) {
-    std::ofstream report("docs/accuracy.md");
-    write_report(report, all, samples);
-  }
+  if (exhaustive) write_report("docs/accuracy.md", all, samples, !pattern.value_or("").empty());
   return passed ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #include "tools/accuracy/report.h"
 
 #include <algorithm>
+#include <fstream>
 
 #include "tests/support/text.h"
 
@@ -21,6 +22,10 @@ raises the limit for some arguments, the row shows the argument that came neares
 - **sampled**: %d arguments of each of four or five kinds (everyday, all exponents, moderate
   exponents, around thresholds, built to be hard), fewer where the reference is slow, and then a search
   around the worst. Such a figure is a lower bound of the true maximum.
+- **searched**: sampled, and for an export with exceptions also some 2^34 arguments drawn where the
+  exceptions say the error is made, each among neighbours of its kind, screened in extended
+  precision, with the worst confirmed by MPFR and searched around, with other neighbours where they
+  change the result. The bounds of the exceptions come from this search.
 
 Kernels that start from the processor's reciprocal estimates can differ on another processor.
 )";
@@ -48,35 +53,76 @@ std::string exception_numbers(const Export& e) {
   return numbers.empty() ? numbers : numbers + ")";
 }
 
-}  // namespace
+std::string row_text(const Finding& finding) {
+  const auto& [e, worst, exhaustive, searched] = finding;
+  const bool exact = worst.error == 0;
+  return "| `" + e->name + "`" + exception_numbers(*e) + " | " +
+         limit_text(exact ? Judge(*e).class_limit() : worst.limit, e->accuracy) + " | " +
+         error_text(worst.error, e->accuracy) + (worst.passes() ? "" : " **over**") + " | " +
+         (exact ? "" : describe(worst.point, e->shape)) + " | " +
+         (exhaustive ? "all"
+          : searched ? "searched"
+                     : "sampled") +
+         " |";
+}
 
-void write_report(std::ostream& out, const Findings& findings, int samples) {
-  out << format(introduction, processor_name().c_str(), samples);
-
-  std::string family;
-  for (const auto& [e, worst, exhaustive] : findings) {
-    if (const std::string& next = entry_of(*e).row->family; next != family) {
-      family = next;
-      out << "\n## " << family_title(family) << "\n\n"
-          << "| export | limit | worst error | at | arguments |\n|---|--:|--:|---|---|\n";
-    }
-    const bool exact = worst.error == 0;
-    out << "| `" << e->name << "`" << exception_numbers(*e) << " | "
-        << limit_text(exact ? Judge(*e).class_limit() : worst.limit, e->accuracy) << " | "
-        << error_text(worst.error, e->accuracy) << (worst.passes() ? "" : " **over**") << " | "
-        << (exact ? "" : describe(worst.point, e->shape)) << " | "
-        << (exhaustive ? "all" : "sampled") << " |\n";
-  }
-
-  out << "\n## Exceptions\n\n";
+std::string exceptions_text() {
+  std::string text = "## Exceptions\n\n";
   int number = 0;
   for (const Exception& exception : exceptions()) {
-    out << ++number << ". ";
+    text += std::to_string(++number) + ". ";
     for (const std::string& name : exception.exports) {
-      out << "`" << name << "`" << (&name == &exception.exports.back() ? ": " : ", ");
+      text += "`" + name + "`" + (&name == &exception.exports.back() ? ": " : ", ");
     }
-    out << exception.text << "\n";
+    text += exception.text + "\n";
   }
+  return text;
+}
+
+std::string whole_report(const Findings& findings, int samples) {
+  std::string out = format(introduction, processor_name().c_str(), samples);
+  std::string family;
+  for (const Finding& finding : findings) {
+    if (const std::string& next = entry_of(*finding.of).row->family; next != family) {
+      family = next;
+      out += "\n## " + family_title(family) + "\n\n" +
+             "| export | limit | worst error | at | arguments |\n|---|--:|--:|---|---|\n";
+    }
+    out += row_text(finding) + "\n";
+  }
+  return out + "\n" + exceptions_text();
+}
+
+// The report as it stands, with the rows of these findings, the introduction and the exceptions
+// written anew.
+std::string renewed_report(std::istream& in, const Findings& findings, int samples) {
+  std::string out = format(introduction, processor_name().c_str(), samples);
+  std::string line;
+  bool tables = false;
+  while (std::getline(in, line)) {
+    if (line.starts_with("## Exceptions")) break;
+    tables |= line.starts_with("## ");
+    if (!tables) continue;
+    for (const Finding& finding : findings) {
+      const std::string start = "| `" + finding.of->name + "`";
+      if (line.starts_with(start) && (line[start.size()] == ' ')) line = row_text(finding);
+    }
+    out += line + "\n";
+  }
+  return out + exceptions_text();
+}
+
+}  // namespace
+
+void write_report(const std::string& path, const Findings& findings, int samples, bool rows_only) {
+  std::string text;
+  if (rows_only) {
+    std::ifstream old(path);
+    text = renewed_report(old, findings, samples);
+  } else {
+    text = whole_report(findings, samples);
+  }
+  std::ofstream(path) << text;
 }
 
 }  // namespace zelvm::test

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <ostream>
+#include <string>
 
 #include "tools/accuracy/search.h"
 
 namespace zelvm::test {
 
-// The text of docs/accuracy.md.
-void write_report(std::ostream& out, const Findings& findings, int samples);
+// Writes docs/accuracy.md, or only the rows of these findings in it.
+void write_report(const std::string& path, const Findings& findings, int samples, bool rows_only);
 
 }  // namespace zelvm::test

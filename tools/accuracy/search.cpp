@@ -45,27 +45,6 @@ std::vector<Exact> exact_at(const Entry& entry, const std::vector<Point>& points
   return exact;
 }
 
-// Runs of points at every distance from `centre`, up to a few percent.
-std::vector<Point> points_around(const Point& centre, const Shape& shape, int runs,
-                                 Random& random) {
-  std::vector<Point> points;
-  for (int run = 0; run < runs; ++run) {
-    const int scale = random.integer(2, shape.precision.digits - 4);
-    const std::size_t first = points.size();
-    for (int i = 0; i < run_length; ++i) {
-      Point point = centre;
-      for (int k = 0; k < shape.arguments(); ++k) {
-        const auto ulps = static_cast<std::int64_t>(std::ldexp(random.uniform(-1, 1), scale));
-        const bool constant = shape.scalar_operand && k >= shape.operand_parts && i > 0;
-        if (centre[k] != 0)
-          point[k] = constant ? points[first][k] : shape.precision.step(centre[k], ulps);
-      }
-      points.push_back(point);
-    }
-  }
-  return points;
-}
-
 // An error in ulps or relative, as the class has it, quickly. It is a NaN, or errs upward, wherever
 // the judge has to look closer.
 double rough_error(float got, double wide, bool relative) {
@@ -116,6 +95,26 @@ std::vector<Verdict> sweep_stretch(const Entry& entry, std::uint32_t first, std:
 }
 
 }  // namespace
+
+std::vector<Point> points_around(const Point& centre, const Shape& shape, int runs,
+                                 Random& random) {
+  std::vector<Point> points;
+  for (int run = 0; run < runs; ++run) {
+    const int scale = random.integer(2, shape.precision.digits - 4);
+    const std::size_t first = points.size();
+    for (int i = 0; i < run_length; ++i) {
+      Point point = centre;
+      for (int k = 0; k < shape.arguments(); ++k) {
+        const auto ulps = static_cast<std::int64_t>(std::ldexp(random.uniform(-1, 1), scale));
+        const bool constant = shape.scalar_operand && k >= shape.operand_parts && i > 0;
+        if (centre[k] != 0)
+          point[k] = constant ? points[first][k] : shape.precision.step(centre[k], ulps);
+      }
+      points.push_back(point);
+    }
+  }
+  return points;
+}
 
 Findings search_by_sampling(const Entry& entry, int samples, const Mode& mode) {
   constexpr int per_task = 8192;
