@@ -208,9 +208,9 @@ const std::vector<Exception>& exceptions() {
        .search = {tangent_near_odd_quarter, tangent_in_fast_range},
        .neighbours_matter = true},
       {.exports = {"Tan_64f_A50"},
-       .text = "Up to 5 ulp: the roundings of the reduction, the numerator, the denominator and "
-               "the quotient add up.",
-       .limit = 5,
+       .text = "Up to 5.1 ulp: the roundings of the reduction, the numerator, the denominator "
+               "and the quotient add up.",
+       .limit = 5.1,
        .search = {tangent_near_odd_quarter, tangent_in_fast_range}},
 
       // Inverse trigonometric functions

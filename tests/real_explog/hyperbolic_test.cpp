@@ -172,6 +172,13 @@ TEST(real_explog, Atanh_SpecialValues) {
                                    {signalling64, signalling64}});
 }
 
+// The worst arguments that a dense search found, within the bounds that the exceptions publish:
+// Atanh's where (1 + x) / (1 - x) nears 4 and the logarithm's alternating terms nearly cancel.
+TEST(real_explog, Cosh_Atanh_WorstFound) {
+  expect_cases({"Cosh_64f_A50"}, {{-0x1.09dd821a86b0ap+4}});
+  expect_cases({"Atanh_64f_A50"}, {{-0x1.321d940e96e9fp-1}, {0x1.31e09cefa1fafp-1}});
+}
+
 // Within a block the poles come last, except in high-accuracy double precision.
 TEST(real_explog, Atanh_Reports) {
   const std::vector<Values> x = {0.5, 0.5, 1, -3, 0.5, 0.5, 0.5, 0.5, 1, 2};

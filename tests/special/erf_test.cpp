@@ -33,11 +33,12 @@ TEST(special, Erf_HardArguments) {
   // formed from both sides.
   expect_cases({"Erf_64f_A53"}, {{0x1.f0511c34a0c8fp-2, 0x1.038d69d9eac9dp-1},
                                  {-0x1.f0511c34a0c8fp-2, -0x1.038d69d9eac9dp-1}});
-  // There both estimates of the sum's rounding error return 2^-54, and the result is off by a
-  // unit and more: the worst that a dense search found, and the worst found beside it.
+  // Where both estimates of that sum's rounding error return 2^-54, the result is off by a unit and
+  // more: 1.000503 ulp at the first, and at the second 1.000506, the worst that a dense search found.
   expect_cases({"Erf_64f_A53"}, {{0x1.ff0795b747177p-2, 0x1.0a11c1bf00be0p-1},
                                  {0x1.ff0795b747177p-2},
-                                 {-0x1.ff6feb0e4a06ep-2}});
+                                 {0x1.ff92299a68191p-2},
+                                 {-0x1.ff92299a68191p-2}});
   // The reduced argument's scale halves at 2 and at 4, and the last piece ends below 6.
   expect_cases({"Erf_64f"}, {{0x1.fffffffffffffp0},
                              {2},

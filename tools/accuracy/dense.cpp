@@ -90,6 +90,33 @@ void add_run(const Exception& exception, const Shape& shape, Random& random,
   }
 }
 
+bool can_refine(const Entry& entry, const Export& e) {
+  return !entry.row->complex && e.shape.results() == 1 && !e.shape.precision.is_single() &&
+         e.accuracy != EP;
+}
+
+// The error again, against a reference of 160 bits. The judge's is rounded to 64, which leaves its
+// figure uncertain by some 2^-11 ulp of double: as much as bounds just above one ulp differ by.
+// Real results of double precision are measured so, in ulps.
+double refined_error(const Entry& entry, const Export& e, const Verdict& v) {
+  const Precision& p = e.shape.precision;
+  if (!can_refine(entry, e) || !std::isfinite(v.error) || !std::isfinite(v.got[0])) return v.error;
+  Big x0(53), x1(53), x2(53), x3(53), y0(160), y1(160);
+  const mpfr_ptr x[] = {x0, x1, x2, x3};
+  const mpfr_ptr y[] = {y0, y1};
+  for (int k = 0; k < 4; ++k) mpfr_set_d(x[k], v.point[k], MPFR_RNDN);
+  entry.row->reference.compute(y, x, MPFR_RNDN);
+  if (!mpfr_regular_p(y0)) return v.error;
+  const long unit = std::max<long>(mpfr_get_exp(y0) - p.digits, p.least_exponent - p.digits + 1);
+  Big difference(160);
+  mpfr_sub_d(difference, y0, v.got[0], MPFR_RNDN);
+  mpfr_abs(difference, difference, MPFR_RNDN);
+  mpfr_mul_2si(difference, difference, -unit, MPFR_RNDN);
+  const double error = mpfr_get_d(difference, MPFR_RNDN);
+  // Anything further off is no rounding of the reference, but a judgement of another kind.
+  return std::abs(error - v.error) < 0x1p-9 ? error : v.error;
+}
+
 // Screens the points as one array, and offers each to the shortlists.
 void screen(const Entry& entry, const Export& e, const Judge& judge,
             const std::vector<Point>& points, Shortlists& lists) {
@@ -100,6 +127,7 @@ void screen(const Entry& entry, const Export& e, const Judge& judge,
   }
   const int last = e.shape.results() - 1;
   const double class_limit = judge.class_limit();
+  const bool refine = can_refine(entry, e);
   for (std::size_t i = 0; i < points.size(); ++i) {
     const std::array got = {batch.result(i, 0), batch.result(i, last)};
     Verdict v;
@@ -107,6 +135,12 @@ void screen(const Entry& entry, const Export& e, const Judge& judge,
     // Where the extended result is no number or no guide, the reference decides.
     if (!std::isfinite(v.share())) v = judge(points[i], got, exact_results(entry, points[i]));
     const bool raised = v.limit > class_limit && std::isfinite(v.limit);
+    // Near the floor of a list the extended result is too coarse to rank by; a few are measured.
+    constexpr double coarse = 0x1p-10;
+    if (refine && (v.error > lists.overall.floor() * v.limit - coarse ||
+                   (raised && v.error > lists.raised.floor() - coarse))) {
+      v.error = refined_error(entry, e, v);
+    }
     if (v.share() <= lists.overall.floor() && (!raised || v.error <= lists.raised.floor())) {
       continue;
     }
@@ -139,7 +173,7 @@ Verdict confirm(const Entry& entry, const Export& e, const Judge& judge, const C
 // On all cores, `tasks` times: make points, and screen them.
 Shortlists screen_tasks(const Entry& entry, const Export& e, std::uint64_t tasks,
                         const std::function<std::vector<Point>(std::uint64_t, Random&)>& make) {
-  constexpr std::size_t kept = 64;
+  constexpr std::size_t kept = 256;
   const Judge judge(e);
   Shortlists all = {Shortlist(kept), Shortlist(kept)};
   std::mutex merging;
@@ -172,7 +206,7 @@ bool can_search_densely(const Export& e) { return !searched_exceptions(e).empty(
 
 Searched search_densely(const Entry& entry, const Export& e, std::uint64_t count) {
   constexpr int per_task = 1 << 14;
-  constexpr int confirmed = 16;
+  constexpr int confirmed = 256;
   constexpr int centres = 4;
   const std::vector<const Exception*> searched = searched_exceptions(e);
   const Judge judge(e);
@@ -200,7 +234,8 @@ Searched search_densely(const Entry& entry, const Export& e, std::uint64_t count
     for (const Shortlist* list : {&lists.overall, &lists.raised}) {
       for (int k = 0; k < std::min<int>(confirmed, list->list().size()); ++k) {
         Candidate c = list->list()[k];
-        const Verdict v = confirm(entry, e, judge, c);
+        Verdict v = confirm(entry, e, judge, c);
+        v.error = refined_error(entry, e, v);
         if (v.share() > result.worst.share()) result.worst = v;
         if (v.limit > class_limit && v.error > result.in_exception.error) result.in_exception = v;
         c.rank = v.share();

@@ -1,6 +1,7 @@
 #include "tools/accuracy/report.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 
 #include "tests/support/text.h"
@@ -30,14 +31,22 @@ raises the limit for some arguments, the row shows the argument that came neares
 Kernels that start from the processor's reciprocal estimates can differ on another processor.
 )";
 
-std::string error_text(double error, Class accuracy) {
+// The decimals of a limit in ulps, three or four: an error is shown with as many, rounded up.
+int decimals(double limit) {
+  int d = 3;
+  while (d < 4 && std::nearbyint(limit * std::pow(10, d)) != limit * std::pow(10, d)) ++d;
+  return d;
+}
+
+std::string error_text(double error, double limit, Class accuracy) {
   if (error == 0) return "0";
   if (accuracy == EP) return format("2^%.2f", std::ceil(std::log2(error) * 100) / 100);
-  return format("%.3f", std::ceil(error * 1000) / 1000);
+  const int d = std::isfinite(limit) ? decimals(limit) : 3;
+  return format("%.*f", d, std::ceil(error * std::pow(10, d)) / std::pow(10, d));
 }
 
 std::string limit_text(double limit, Class accuracy) {
-  return accuracy == EP ? format("2^%.4g", std::log2(limit)) : format("%.3g", limit);
+  return accuracy == EP ? format("2^%.4g", std::log2(limit)) : format("%.5g", limit);
 }
 
 std::string exception_numbers(const Export& e) {
@@ -58,7 +67,8 @@ std::string row_text(const Finding& finding) {
   const bool exact = worst.error == 0;
   return "| `" + e->name + "`" + exception_numbers(*e) + " | " +
          limit_text(exact ? Judge(*e).class_limit() : worst.limit, e->accuracy) + " | " +
-         error_text(worst.error, e->accuracy) + (worst.passes() ? "" : " **over**") + " | " +
+         error_text(worst.error, exact ? 1 : worst.limit, e->accuracy) +
+         (worst.passes() ? "" : " **over**") + " | " +
          (exact ? "" : describe(worst.point, e->shape)) + " | " +
          (exhaustive ? "all"
           : searched ? "searched"
@@ -101,7 +111,10 @@ std::string renewed_report(std::istream& in, const Findings& findings, int sampl
   bool tables = false;
   while (std::getline(in, line)) {
     if (line.starts_with("## Exceptions")) break;
-    tables |= line.starts_with("## ");
+    if (!tables && line.starts_with("## ")) {
+      tables = true;
+      out += "\n";
+    }
     if (!tables) continue;
     for (const Finding& finding : findings) {
       const std::string start = "| `" + finding.of->name + "`";
