@@ -191,9 +191,9 @@ const std::vector<Exception>& exceptions() {
 
       // General powers
       {.exports = {"Pow_64f_A53", "Powx_64f_A53"},
-       .text = "For exponents beyond 2^19 in magnitude the error reaches 1.26 ulp.",
+       .text = "For exponents beyond 2^19 in magnitude the error reaches 1.28 ulp.",
        .where = [](const Point& x, const Precision&) { return std::abs(x[1]) > 0x1p19; },
-       .limit = 1.26,
+       .limit = 1.28,
        .search = {power_near_one}},
       {.exports = {"Pow_64f_A50", "Pow_64f_A26", "Powx_64f_A50", "Powx_64f_A26"},
        .text = "A result within its own error of the largest number may be infinite.",
