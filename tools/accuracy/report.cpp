@@ -34,7 +34,8 @@ Kernels that start from the processor's reciprocal estimates can differ on anoth
 // The decimals of a limit in ulps, three or four: an error is shown with as many, rounded up.
 int decimals(double limit) {
   int d = 3;
-  while (d < 4 && std::nearbyint(limit * std::pow(10, d)) != limit * std::pow(10, d)) ++d;
+  const auto whole = [](double x) { return std::abs(x - std::nearbyint(x)) < 1e-6; };
+  while (d < 4 && !whole(limit * std::pow(10, d))) ++d;
   return d;
 }
 
