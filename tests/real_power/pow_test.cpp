@@ -64,13 +64,14 @@ TEST(real_power, Pow_OverflowsAndUnderflowsSilently) {
 }
 
 // A large exponent magnifies the error of the logarithm, most where x is farthest from a table row.
-// The last is the worst that a dense search found, with x just above the edge of the first row and
-// the result near the largest number.
+// The last two are the worst that a dense search found, with x just above the edge of the first row
+// and the result near the largest number.
 TEST(real_power, Pow_LargeExponents) {
   expect_cases(single, {{{0x1.008004p0, -0x1.555dfep15}}});
   expect_cases(wide, {{{1.0078, 80000}},
                       {{0x1.02054857f7e31p0, -0x1.4f211ed04808cp16}},
-                      {{0x1.00200f737afd9p+0, 0x1.61f5b0789ef74p+20}}});
+                      {{0x1.00200f737afd9p+0, 0x1.61f5b0789ef74p+20}},
+                      {{0x1.0020000038ceep+0, 0x1.62a11c612d67p+20}}});
 }
 
 TEST(real_power, Pow_DirectedRounding) {
