@@ -40,5 +40,33 @@ TEST(Exceptions, NameExportsThatExist) {
   }
 }
 
+// The worst error that a search found for a proven bound comes again from its whole call, and stays
+// within the bound.
+TEST(Exceptions, WorstFoundComesAgain) {
+  for (const Exception& exception : exceptions()) {
+    for (const WorstFound& worst : exception.worst_found) {
+      const auto named = exports_named(worst.export_name);
+      ASSERT_EQ(named.size(), 1u) << worst.export_name;
+      ASSERT_LT(worst.at, worst.call.size()) << worst.export_name;
+      const Export& e = *named.front();
+      const Entry& entry = entry_of(e);
+      Batch batch(e.shape, worst.call);
+      {
+        const InMode in(to_nearest);
+        batch.call(e.call);
+      }
+      const Point& point = worst.call[worst.at];
+      const int last = e.shape.results() - 1;
+      const Judge judge(e);
+      Verdict v = judge(point, {batch.result(worst.at, 0), batch.result(worst.at, last)},
+                        exact_results(entry, point));
+      v.error = refined_error(entry, e, v);
+      // The figures are written with six decimals, and measured to many more.
+      EXPECT_NEAR(v.error, worst.error, 0x1p-16) << judge.describe(v);
+      EXPECT_TRUE(v.passes()) << judge.describe(v);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zelvm::test

@@ -114,6 +114,15 @@ const std::vector<Entry>& catalogue();
 const Entry& entry_of(const Export& e);
 
 // A published departure from the promised accuracy. They are all in tests/catalogue/exceptions.cpp.
+// The worst error that a search found for an export: the whole call, so that the elements that
+// share a division with the one that errs are there too.
+struct WorstFound {
+  std::string export_name;  // one export, as "Tan_64f_A53"
+  std::vector<Point> call;  // the elements of the array; for Powx the exponent is y of each
+  std::size_t at = 0;       // the element with the error
+  double error = 0;         // in the unit of the limit, as MPFR measures it
+};
+
 struct Exception {
   std::vector<std::string> exports;  // as for exports_named
   std::string text;
@@ -135,6 +144,9 @@ struct Exception {
   std::vector<Point (*)(Random&, const Precision&)> search = {};
   // The neighbours in an array change the error, so that they are searched as well.
   bool neighbours_matter = false;
+
+  // Where the limit is a bound that tools/bounds proves, the worst that searches found below it.
+  std::vector<WorstFound> worst_found = {};
 };
 
 const std::vector<Exception>& exceptions();

@@ -162,4 +162,30 @@ std::string Judge::describe(const Verdict& v) const {
   return line;
 }
 
+bool can_refine(const Entry&, const Export& e) {
+  return e.shape.results() == 1 && !e.shape.precision.is_single() && e.accuracy != EP;
+}
+
+// The error again, against a reference of 160 bits. The judge's is rounded to 64, which leaves its
+// figure uncertain by some 2^-11 ulp of double: as much as bounds just above one ulp differ by.
+// Real results of double precision are measured so, in ulps.
+double refined_error(const Entry& entry, const Export& e, const Verdict& v) {
+  const Precision& p = e.shape.precision;
+  if (!can_refine(entry, e) || !std::isfinite(v.error) || !std::isfinite(v.got[0])) return v.error;
+  Big x0(53), x1(53), x2(53), x3(53), y0(160), y1(160);
+  const mpfr_ptr x[] = {x0, x1, x2, x3};
+  const mpfr_ptr y[] = {y0, y1};
+  for (int k = 0; k < 4; ++k) mpfr_set_d(x[k], v.point[k], MPFR_RNDN);
+  entry.row->reference.compute(y, x, MPFR_RNDN);
+  if (!mpfr_regular_p(y0)) return v.error;
+  const long unit = std::max<long>(mpfr_get_exp(y0) - p.digits, p.least_exponent - p.digits + 1);
+  Big difference(160);
+  mpfr_sub_d(difference, y0, v.got[0], MPFR_RNDN);
+  mpfr_abs(difference, difference, MPFR_RNDN);
+  mpfr_mul_2si(difference, difference, -unit, MPFR_RNDN);
+  const double error = mpfr_get_d(difference, MPFR_RNDN);
+  // Anything further off is no rounding of the reference, but a judgement of another kind.
+  return std::abs(error - v.error) < 0x1p-9 ? error : v.error;
+}
+
 }  // namespace zelvm::test

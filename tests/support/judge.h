@@ -55,4 +55,11 @@ class Judge {
   std::vector<const Exception*> exceptions_;
 };
 
+// A single real result of double precision, outside enhanced performance, can be measured against
+// MPFR at 160 bits, which refined_error does.
+bool can_refine(const Entry& entry, const Export& e);
+
+// The error of the verdict again, against a reference of 160 bits, where that can be done.
+double refined_error(const Entry& entry, const Export& e, const Verdict& v);
+
 }  // namespace zelvm::test

@@ -21,7 +21,12 @@ constexpr char usage[] = R"(usage: ./dev accuracy [OPTION...] [REGEX]
   --exhaustive  sample heavily, try all arguments of the real single-precision functions of one
                 argument, and search the exceptions densely; write docs/accuracy.md, or with a
                 REGEX the rows in it of the exports that match
+  --publish     measure nothing: write the introduction and the exceptions of docs/accuracy.md
+                anew from the catalogue, and the rows of the exports whose bounds are proven
 )";
+
+// Of each kind of argument, in the long run that writes docs/accuracy.md.
+constexpr int exhaustive_samples = 1 << 20;
 
 // A whole number from `least` up, or nothing.
 std::optional<std::uint64_t> whole_number(const std::string& text, std::uint64_t least) {
@@ -62,6 +67,9 @@ int main(int argc, char** argv) {
       modes = {upward, downward, toward_zero, flushing};
     } else if (option == "--exhaustive") {
       exhaustive = true;
+    } else if (option == "--publish") {
+      write_report("docs/accuracy.md", {}, exhaustive_samples, true);
+      return 0;
     } else if (option.starts_with("-")) {
       return refuse("Unknown option " + option + ".");
     } else if (pattern) {
@@ -85,7 +93,7 @@ int main(int argc, char** argv) {
   if (std::ranges::none_of(catalogue(), chosen)) {
     return refuse("No entry matches " + *pattern + ".");
   }
-  const int samples = chosen_samples.value_or(exhaustive ? 1 << 20 : 1 << 16);
+  const int samples = chosen_samples.value_or(exhaustive ? exhaustive_samples : 1 << 16);
 
   Findings all;
   bool passed = true;

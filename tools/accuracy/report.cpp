@@ -26,7 +26,13 @@ raises the limit for some arguments, the row shows the argument that came neares
 - **searched**: sampled, and for an export with exceptions also some 2^34 arguments drawn where the
   exceptions say the error is made, each among neighbours of its kind, screened in extended
   precision, with the worst confirmed by MPFR and searched around, with other neighbours where they
-  change the result. The bounds of the exceptions come from this search.
+  change the result.
+- **proven**: the limit is an upper bound of the error for every argument, every neighbour in the
+  array and every place of the result in its binade, proven by `./dev bounds` (tools/bounds) from
+  the kernel's own operations: certified bounds of each approximation's error, the exact errors of
+  its tables, and every rounding in its order. The worst error is the worst that the searches found,
+  aimed also where the proof says the roundings line up; where neighbours share a division, "at"
+  gives the whole call and which element errs. Every other figure is a lower bound of the maximum.
 
 Kernels that start from the processor's reciprocal estimates can differ on another processor.
 )";
@@ -63,7 +69,37 @@ std::string exception_numbers(const Export& e) {
   return numbers.empty() ? numbers : numbers + ")";
 }
 
+// The worst that searches found below a proven bound, with the exception that publishes it.
+std::pair<const Exception*, const WorstFound*> proven_worst(const Export& e) {
+  std::pair<const Exception*, const WorstFound*> found = {nullptr, nullptr};
+  for (const Exception& exception : exceptions()) {
+    for (const WorstFound& worst : exception.worst_found) {
+      if (worst.export_name == e.name && (!found.second || worst.error > found.second->error))
+        found = {&exception, &worst};
+    }
+  }
+  return found;
+}
+
+std::string call_text(const WorstFound& worst, const Shape& shape) {
+  if (worst.call.size() == 1) return describe(worst.call.front(), shape);
+  std::string text = "element " + std::to_string(worst.at) + " of ";
+  for (const Point& point : worst.call)
+    text += (&point == &worst.call.front() ? "" : "; ") + describe(point, shape);
+  return text;
+}
+
+std::string proven_row_text(const Export& e) {
+  const auto [exception, worst] = proven_worst(e);
+  const double limit = *exception->limit;
+  // A measurement below a proven figure: with the digits that tell one search from another.
+  const std::string error = format("%.6f", std::ceil(worst->error * 1e6) / 1e6);
+  return "| `" + e.name + "`" + exception_numbers(e) + " | " + limit_text(limit, e.accuracy) +
+         " | " + error + " | " + call_text(*worst, e.shape) + " | proven |";
+}
+
 std::string row_text(const Finding& finding) {
+  if (proven_worst(*finding.of).second) return proven_row_text(*finding.of);
   const auto& [e, worst, exhaustive, searched] = finding;
   const bool exact = worst.error == 0;
   return "| `" + e->name + "`" + exception_numbers(*e) + " | " +
@@ -120,6 +156,11 @@ std::string renewed_report(std::istream& in, const Findings& findings, int sampl
     for (const Finding& finding : findings) {
       const std::string start = "| `" + finding.of->name + "`";
       if (line.starts_with(start) && (line[start.size()] == ' ')) line = row_text(finding);
+    }
+    for (const Export& e : all_exports()) {
+      const std::string start = "| `" + e.name + "`";
+      if (line.starts_with(start) && line[start.size()] == ' ' && proven_worst(e).second)
+        line = proven_row_text(e);
     }
     out += line + "\n";
   }

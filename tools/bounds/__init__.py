@@ -1,0 +1,1 @@
+"""Proofs of the error bounds that the exceptions publish, one module a kernel."""
