@@ -277,14 +277,14 @@ const std::vector<Exception>& exceptions() {
       // Complex exponential, logarithm and square root
       {.exports = {"Exp_32fc_A21"},
        .text =
-           "Up to 5.74 ulp: each part is the product of two single-precision factors, whose "
-           "errors add up. The factor for cos y or sin y is off by up to 3.66 units of 2^-24 "
+           "Up to 5.69 ulp: each part is the product of two single-precision factors, whose "
+           "errors add up. The factor for cos y or sin y is off by up to 3.6 units of 2^-24 "
            "where it comes from the sine's polynomial and y less its multiple of pi/2 lies just "
            "above a power of two: the last two steps of the reduction, the product with the "
            "polynomial and the polynomial's own last sum each round there. e^x adds up to 1.08 "
            "units where its significand lies just above 1, and the product of the two its own "
            "rounding, a whole ulp where it crosses into the binade above the true part.",
-       .limit = 5.74,
+       .limit = 5.69,
        .search = {complex_exp_anywhere, complex_exp_aligned},
        .worst_found = {{.export_name = "Exp_32fc_A21",
                         .call = {{-0x1.253bfcp-10, 0x1.e36da2p+11}},

@@ -18,7 +18,8 @@ of (1 + r + r^2/2) e^-r, which falls with r, so its ends bound it.
 |alpha| is bounded over every y, piece by piece of rho* = y - k pi/2 (each binade in `PIECES`
 parts, so that half an ulp is measured against the least value of its piece): the multiples of
 the first three parts of pi/2 and the first two differences are exact on the grid of y, the third
-is exact below 2^-10, and the fourth part enters only the sine's leading term. The polynomials'
+is exact below 2^-10, and the fourth part enters only the sine's leading term, whose last
+subtraction rounds by no more than that part's multiple. The polynomials'
 own errors are certified by Sollya over the binades of rho that each piece meets; the argument
 z = rho3^2 differs from rho*^2 by the fourth part's multiple and by the rounding of rho3, which
 moves the sine's leading term the other way. Every rounding is bounded by half an ulp of the
@@ -461,6 +462,8 @@ def trig_factor(c):
                     else:
                         rho3, e3 = rounded(f3)
                     rho, e5 = rounded(rho3 - kp4)
+                    # rho3 itself is a single at the distance RN(k p4) from rho3 - RN(k p4)
+                    e5 = min(e5, kp4.hi)
                     kap, cc = kappa, c_all
                 shift = kap + Q.pm(e3)  # rho3 - rho*
                 z, e_z = rounded(rho3.square())
