@@ -35,7 +35,6 @@ ulp could show, and adds the two roundings to double and to single.
 """
 
 import re
-import sys
 from fractions import Fraction
 from pathlib import Path
 
@@ -227,15 +226,6 @@ def pi_interval():
     return Interval(
         _down(lambda _: gmpy2.const_pi(), mpfr(0)), _up(lambda _: gmpy2.const_pi(), mpfr(0))
     )
-
-
-def qup(x):
-    """An mpfr or Interval end as a Fraction, upward."""
-    return _q(x.hi if isinstance(x, Interval) else x)
-
-
-def qdown(x):
-    return _q(x.lo if isinstance(x, Interval) else x)
 
 
 def qi(iv):
@@ -580,8 +570,7 @@ def prove():
         f"near k pi/2 {float(near_w[0] / U):.3f} u at y = {float(near_w[1]) if near_w[1] else 0}, "
         f"e^x {float(beta / U):.3f} u (row {beta_row})"
     )
-    if __name__ == "__main__" or "-v" in sys.argv:
-        print(detail)
+    DETAIL[:] = [detail]
     return {
         "Exp_32fc_A21": rigorous.Bound(
             figure=figure,
@@ -592,5 +581,7 @@ def prove():
     }
 
 
+DETAIL = []  # what decides the figure, for a reader who runs this module itself
+
 if __name__ == "__main__":
-    print(prove())
+    print(float(prove()["Exp_32fc_A21"].figure), *DETAIL)
