@@ -143,6 +143,21 @@ Point complex_exp_anywhere(Random& random, const Precision&) {
   return {x, random.sign() * y};
 }
 
+// Where the single-precision exponential errs most: y less its multiple of pi/2 just above a power
+// of two, where the sine's polynomial takes three roundings, and x that puts the part just below a
+// power of two, where rounding the product may cross into the binade above.
+Point complex_exp_aligned(Random& random, const Precision&) {
+  const int k = random.integer(1, 6366);
+  const double rest = std::ldexp(1 + random.uniform(0, 1.0 / 16), -random.integer(1, 10));
+  const float y = static_cast<float>(k * std::numbers::pi / 2 + random.sign() * rest);
+  int exponent = 0;
+  const double part = k % 2 != 0 ? std::cos(y) : std::sin(y);
+  const double significand = 2 * std::frexp(std::abs(part), &exponent);
+  const double x = std::log(2 / significand) - random.integer(0, 1) * std::numbers::ln2 -
+                   random.uniform(0, 0x1p-20);
+  return {x, random.sign() * y};
+}
+
 // Any significands, at sizes far from the ends of the range.
 Point quotient_of_any_significands(Random& random, const Precision&) {
   return {random.sign() * random.magnitude(-40, 40), random.sign() * random.magnitude(-40, 40)};
@@ -261,10 +276,19 @@ const std::vector<Exception>& exceptions() {
 
       // Complex exponential, logarithm and square root
       {.exports = {"Exp_32fc_A21"},
-       .text = "Up to 4.5 ulp: each part is the product of two single-precision factors, whose "
-               "errors add up.",
-       .limit = 4.5,
-       .search = {complex_exp_anywhere}},
+       .text =
+           "Up to 5.69 ulp: each part is the product of two single-precision factors, whose "
+           "errors add up. The factor for cos y or sin y is off by up to 3.6 units of 2^-24 "
+           "where it comes from the sine's polynomial and y less its multiple of pi/2 lies just "
+           "above a power of two: the last two steps of the reduction, the product with the "
+           "polynomial and the polynomial's own last sum each round there. e^x adds up to 1.08 "
+           "units where its significand lies just above 1, and the product of the two its own "
+           "rounding, a whole ulp where it crosses into the binade above the true part.",
+       .limit = 5.69,
+       .search = {complex_exp_anywhere, complex_exp_aligned},
+       .worst_found = {{.export_name = "Exp_32fc_A21",
+                        .call = {{-0x1.253bfcp-10, 0x1.e36da2p+11}},
+                        .error = 4.6674}}},
 
       // Other complex elementary functions
       {
