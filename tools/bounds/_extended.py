@@ -516,9 +516,10 @@ def less_multiple(e, parts, four_by_pi, r_min):
     return r_top, absolute / r_min + relative, tau
 
 
-def pi4_by_pieces(e, pieces, pi_by_4, r_min):
-    """The same for the y of [2^e, 2^(e+1)), e >= 30, which take the digits of 4/pi."""
-    E = e
+def pi4_by_pieces(E, pieces, pi_by_4, r_min):
+    """The same for the y of [2^E, 2^(E+1)), E >= 30, which take the digits of 4/pi. The products
+    U_k of y with the pieces are exact (24 and 31 bits); the sum F = U_1 + U_2 + ... - whole - odd
+    is y 4/pi less the even n, modulo 8, and cancels where y lies near n pi/4."""
     excess = E - 34
     q = abs(excess) // 31 * (1 if excess >= 0 else -1)
     s = excess - 31 * q
@@ -568,7 +569,6 @@ def pi4_by_pieces(e, pieces, pi_by_4, r_min):
         err_abs += U * (sum(u[k + 1:]) + rest + err_abs)
     # |F| >= 2 ||y 2/pi||, so F6 stays above the last product and the last sum is exact.
     f_least = 4 * r_min / PI_HI
-    err = err_rel * f_top + err_abs
     if f_least * (1 - err_rel) - sum(u[7:]) - rest - err_abs <= u[7]:
         raise ProofError(f"the last product may exceed the fraction at 2^{E}")
     eps_f = err_abs + rest  # with err_rel |F| besides
@@ -578,8 +578,8 @@ def pi4_by_pieces(e, pieces, pi_by_4, r_min):
     hv, tv = Value(1 + U), Value(U)
     r = hv * ph + (tv * ph + (tv + hv) * pt)
     per_unit = r.err + pi_gap(ph + pt, Fraction(1, 4))
-    # |r_true| = pi/4 |F|; the pair is F + eps_f.
-    # The pair is F (1 + err_rel) + eps_f; its image r = pi/4 F (1 + err_rel)(1 + per_unit') + ...
+    # The pair is F (1 + err_rel) + eps_f, and r = pi/4 F against it; relative to r, per_unit grows
+    # by 4/pi.
     scaled_unit = per_unit * 4 / PI_LO
     relative = (1 + err_rel) * (1 + scaled_unit) - 1
     absolute = eps_f * PI_HI / 4 * (1 + scaled_unit)

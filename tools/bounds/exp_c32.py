@@ -33,10 +33,12 @@ extended-precision scalar exponential: each part is the product M C, rounded to 
 routine's e^x and its cos y or sin y, then rounded to double and to single. `_extended` bounds the
 relative errors of M and C at every single argument from those routines' own steps; the reduction
 of y by pi/4, which is where they could grow, stays below 2^-43 of y - n pi/4 because a single y
-lies no nearer to a multiple of pi/2 than about 2^-30. The product is then T (1 + gamma) with
-gamma of about 2^-53, and the count above gives a little over one ulp. That count also covers the
-parts that the double rounds below 2^-1022: there T lies far below half the least subnormal single,
-and so does the double, which rounds to zero. A part is rounded to infinity only if T (1 + gamma)
+lies no nearer to a multiple of pi/2 than about 2^-30. The double is then D = T (1 + gamma) with
+gamma of about 2^-53, and rounding it to single costs half an ulp of T: where D crosses into the
+binade above T, it lies within 2^24 gamma < 1/2 of T's ulps of that binade's first number, which is
+then the nearest single, and no further from T than D is. Every part is within 1/2 + 2^24 gamma ulps.
+That also holds for the parts that the double rounds below 2^-1022: there T lies far below half the
+least subnormal single, and so does the double, which rounds to zero. A part is rounded to infinity only if T (1 + gamma)
 reaches 2^128 (1 - 2^-25); gamma < 2^-25 then puts T above the largest single, where the judge takes
 infinity for the first power of two beyond it. Where |x| >= 2^11 the routine gives e^x as 0 or
 infinity, times the rounded cosine and sine of y, whose relative errors below 1 keep their signs and
@@ -556,8 +558,8 @@ def _sine_part(y, k, c):
 
 
 def fallback():
-    """The parts of the scalar routine, RN64(M C) = T (1 + e), rounded to double and then to single:
-    the count of the vector path, with gamma = (1 + e)(1 + 2^-53) - 1."""
+    """The parts of the scalar routine, RN64(M C) = T (1 + e), rounded to double, D = T (1 + gamma)
+    with gamma = (1 + e)(1 + 2^-53) - 1, and then to single: within 1/2 + 2^24 gamma ulps."""
     from tables import complex_ext
 
     beta, beta_detail = _extended.expl(complex_ext)
@@ -566,14 +568,14 @@ def fallback():
         raise ProofError("the sine or the cosine of one function may lose its sign")
     product = (1 + beta) * (1 + alpha) * (1 + _extended.U) - 1
     gamma = (1 + product) * (1 + Fraction(1, 2**53)) - 1
-    if gamma >= Fraction(1, 2**25):
+    if gamma >= Fraction(1, 2**25):  # which also keeps 2^24 gamma below 1/2
         raise ProofError("a part below the largest single may round to infinity")
     e, r_min = alpha_detail["nearest"]
     FALLBACK_DETAIL[:] = [
         f"fallback: e^x {float(beta):.3g}, cos y and sin y {float(alpha):.3g} relative (reduction "
         f"{float(alpha_detail['reduction']):.3g}; y - k pi/2 >= {float(r_min):.3g} for 2^{e} <= y)"
     ]
-    return 1 + gamma / U
+    return Fraction(1, 2) + gamma / U
 
 
 def prove():
