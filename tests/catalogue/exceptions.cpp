@@ -285,7 +285,7 @@ const std::vector<Exception>& exceptions() {
            "units where its significand lies just above 1, and the product of the two its own "
            "rounding, a whole ulp where it crosses into the binade above the true part. Elements "
            "with |x| above 87.34 or |y| above 10000 are worked in extended precision and stay "
-           "within 0.50001 ulp.",
+           "within 0.5000001 ulp.",
        .limit = 5.69,
        .search = {complex_exp_anywhere, complex_exp_aligned},
        .worst_found = {{.export_name = "Exp_32fc_A21",

@@ -490,21 +490,30 @@ def less_multiple(e, parts, four_by_pi, r_min):
     if a0_top >= 2**64 * on_grid:
         raise ProofError(f"y - n p0 is not exact for 2^{e} <= y")
     # |y - n p0| <= |r| + n (pi/4 - p0), and the tail of its split to 31 bits is below 2^-31 of it.
-    # Each further part is taken off with the rounding error of the head kept in the tail; what
-    # that costs is the rounding of the steps that keep it, which are small.
+    # Each further part is taken off as head' = RN(head - product), with head - head' - product,
+    # the rounding error of head', kept in the tail. While the products are exact, the heads stay
+    # on the grid of the split and of the products, and so do head - head' and the error itself,
+    # which are exact where they hold in 64 bits there; otherwise each of them rounds.
     shift = n_top * pi_gap(p0, Fraction(1, 4))
     head_top = a0_top + sum(n_top * abs(p) for p in parts[1:])
     absolute = n_top * pi_gap(sum(parts), Fraction(1, 4))
     tail_const = Fraction(0)
+    # The split's head is a multiple of its shifter's last place, at least 2^-31 of |y - n p0|,
+    # which is a nonzero multiple of the grid (n p0 has more bits than any single).
+    head_grid = on_grid * Fraction(1, 2**31)
     for p in parts[1:]:
         exact_product = bits(p) + n_top.bit_length() <= 64
         product = Value(n_top * abs(p))
-        if not exact_product:
+        if exact_product and head_grid is not None:
+            head_grid = min(head_grid, 2 * grid(p))
+        else:
             product = product.rounded()
+            head_grid = None
         m1 = (product.top + U * head_top) * (1 + U)
-        e1 = U * m1
+        on_heads = head_grid is not None and m1 < 2**64 * head_grid
+        e1 = 0 if on_heads else U * m1
         c2 = U * head_top + e1
-        e2 = U * c2
+        e2 = 0 if on_heads and c2 < 2**64 * head_grid else U * c2
         tail_const += c2 + e2
         e3 = U * (2 * tail_const + Fraction(1, 2**31) * (r_top + shift))
         absolute += product.err + e1 + e2 + e3
@@ -561,10 +570,16 @@ def pi4_by_pieces(E, pieces, pi_by_4, r_min):
         raise ProofError(f"the sum less its whole part is not exact at 2^{E}")
     rest = Fraction(2) ** (E + 1) * scale * Fraction(2) ** (218 - 31 * (base + 8) + 31) * 2
     f_top = 1 + U * s_w + sum(u[3:]) + rest
-    # F2 ... F6 each round once, by 2^-64 of |F| + the products still to come + what went before:
-    # err_rel |F| + err_abs.
+    # F2 ... F6: each sum is exact while it holds in 64 bits on the grid of its terms, and otherwise
+    # rounds by 2^-64 of |F| + the products still to come + what went before: err_rel |F| + err_abs.
     err_rel, err_abs = Fraction(0), Fraction(0)
+    on_grid = min(sum_grid, Fraction(1))
     for k in range(2, 7):
+        on_grid = min(on_grid, upper_grid(base + k)) if on_grid else None
+        partial = f_top + sum(u[k + 1:]) + rest
+        if on_grid and err_rel == err_abs == 0 and partial < 2**64 * on_grid:
+            continue
+        on_grid = None
         err_rel += U * (1 + err_rel)
         err_abs += U * (sum(u[k + 1:]) + rest + err_abs)
     # |F| >= 2 ||y 2/pi||, so F6 stays above the last product and the last sum is exact.

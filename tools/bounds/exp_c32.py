@@ -32,8 +32,9 @@ Elements outside the fast range (and those with a NaN or an infinity) go through
 extended-precision scalar exponential: each part is the product M C, rounded to 64 bits, of the
 routine's e^x and its cos y or sin y, then rounded to double and to single. `_extended` bounds the
 relative errors of M and C at every single argument from those routines' own steps; the reduction
-of y by pi/4, which is where they could grow, stays below 2^-43 of y - n pi/4 because a single y
-lies no nearer to a multiple of pi/2 than about 2^-30. The double is then D = T (1 + gamma) with
+of y by pi/4, which is where they could grow, stays within a few units of 2^-64 of y - n pi/4:
+each step before the cancellation is exact, and a single y lies no nearer to a multiple of pi/2 than
+about 2^-30. The double is then D = T (1 + gamma) with
 gamma of about 2^-53, and rounding it to single costs half an ulp of T: where D crosses into the
 binade above T, it lies within 2^24 gamma < 1/2 of T's ulps of that binade's first number, which is
 then the nearest single, and no further from T than D is. Every part is within 1/2 + 2^24 gamma ulps.
@@ -575,7 +576,7 @@ def fallback():
         f"fallback: e^x {float(beta):.3g}, cos y and sin y {float(alpha):.3g} relative (reduction "
         f"{float(alpha_detail['reduction']):.3g}; y - k pi/2 >= {float(r_min):.3g} for 2^{e} <= y)"
     ]
-    return Fraction(1, 2) + gamma / U
+    return _extended.ceiling(Fraction(1, 2) + gamma / U, 64)
 
 
 def prove():
@@ -595,7 +596,7 @@ def prove():
         f"sine {float(sine_w[0] / U):.3f} u at {sine_w[1]}, cosine {float(cosine_w[0] / U):.3f} u, "
         f"near k pi/2 {float(near_w[0] / U):.3f} u at y = {float(near_w[1]) if near_w[1] else 0}, "
         f"e^x {float(beta / U):.3f} u (row {beta_row}); "
-        f"outside the fast range {float(figure_fallback):.7f} ulp: {FALLBACK_DETAIL[0]}"
+        f"outside the fast range {float(figure_fallback):.10f} ulp: {FALLBACK_DETAIL[0]}"
     )
     DETAIL[:] = [detail]
     return {
