@@ -232,11 +232,15 @@ const std::vector<Exception>& exceptions() {
           .exports = {"Erf_64f_A53"},
           .text = "Up to 1.0006 ulp for |x| between 0.4769 and 0.5, where the sum of the two "
                   "leading terms passes 1/2: the correction of its rounding error adds two "
-                  "estimates of it, and may be off by half an ulp.",
+                  "estimates of it, and may be off by half an ulp beside the half ulp of the last "
+                  "rounding. Elsewhere the error stays below 0.65 ulp.",
           .where = [](const Point& x,
                       const Precision&) { return std::abs(x[0]) > 0.4769 && std::abs(x[0]) < 0.5; },
           .limit = 1.0006,
           .search = {erf_where_the_sum_passes_half},
+          .worst_found = {{.export_name = "Erf_64f_A53",
+                           .call = {{0x1.ff92299a68191p-2}},
+                           .error = 1.000506}},
       },
 
       // Complex arithmetic
