@@ -161,10 +161,10 @@ const std::vector<Exception>& exceptions() {
       },
       {
           .exports = {"Cosh_64f_A50"},
-          .text = "Up to 5 ulp, where |x| less its multiple of ln2/128 nears -ln2/256 and the result "
-                  "lies high in its binade: the short polynomial for e^r is off by up to 2.8 units "
-                  "of 2^-53 there, and a rounded table entry, the rounding of P + M where M is "
-                  "about half a unit of P, and the last two sums add to it.",
+          .text = "Up to 5 ulp, where |x| less its multiple of ln2/128 nears -ln2/256 and the "
+                  "result lies high in its binade: the short polynomial for e^r is off by up to "
+                  "2.8 units of 2^-53 there, and a rounded table entry, the rounding of P + M "
+                  "where M is about half a unit of P, and the last two sums add to it.",
           .limit = 5.0,
           .search = {cosh_at_any_scale},
           .worst_found = {{.export_name = "Cosh_64f_A50",

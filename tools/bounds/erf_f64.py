@@ -198,9 +198,12 @@ def piece(row, t_lo, t_hi, a_lo, a_hi, fit):
     # X = true + miss2 + eps0
     eps0 = _up(fit + e_slope * big_t + rho)
     # the true result changes binade at most once in a piece
+    if 2 * _binade_top(true_lo) <= true_hi:
+        raise ProofError(f"the piece at t = {t_lo} of the row at {row[0]} spans two binades")
     parts = [(true_lo, true_hi)]
     if _binade_top(true_lo) <= true_hi:
-        parts = [(true_lo, math.nextafter(_binade_top(true_lo), 0)), (_binade_top(true_lo), true_hi)]
+        power = _binade_top(true_lo)
+        parts = [(true_lo, math.nextafter(power, 0)), (power, true_hi)]
     # where the true result lies below the power that the sum passes, the correction is exact:
     # true - (c0h + b) = c0l + small + rho - eps0
     floor = c0l - small_mag - rho - eps0
@@ -226,7 +229,8 @@ def _fit(row, t_lo, t_hi, relative):
     c += [Fraction(v) for v in row[6:]]
     p = " + ".join(f"({q.numerator}/{q.denominator})*x^{k}" for k, q in enumerate(c) if q)
     origin, scale = Fraction(row[0]), Fraction(row[1])
-    f = f"erf(({origin.numerator}/{origin.denominator} + x) / ({scale.numerator}/{scale.denominator}))"
+    at, by = f"{origin.numerator}/{origin.denominator}", f"{scale.numerator}/{scale.denominator}"
+    f = f"erf(({at} + x) / ({by}))"
     return supnorm(p, f, Fraction(t_lo), Fraction(t_hi), relative=relative)
 
 
@@ -336,7 +340,7 @@ def prove():
         "Erf_64f_A53": Bound(
             figure=figure,
             outside=Fraction(worst_out),
-            where=f"|x| in ({REGION[0]}, {REGION[1]}): the sum passes 1/2 and its correction "
-            "counts the rounding error twice, half an ulp",
+            where=f"|x| in ({REGION[0]}, {REGION[1]}), where the sum passes 1/2: its correction "
+            "may count the rounding error twice, half an ulp beside the last rounding",
         )
     }
