@@ -176,9 +176,15 @@ const std::vector<Exception>& exceptions() {
       },
       {
           .exports = {"Cosh_64f_A50"},
-          .text = "Up to 5 ulp: the errors of a short polynomial and of a rounded table add up.",
+          .text = "Up to 5 ulp, where |x| less its multiple of ln2/128 nears -ln2/256 and the "
+                  "result lies high in its binade: the short polynomial for e^r is off by up to "
+                  "2.8 units of 2^-53 there, and a rounded table entry, the rounding of P + M "
+                  "where M is about half a unit of P, and the last two sums add to it.",
           .limit = 5.0,
           .search = {cosh_at_any_scale},
+          .worst_found = {{.export_name = "Cosh_64f_A50",
+                           .call = {{0x1.2b22e688029efp+4}},
+                           .error = 4.641276}},
       },
       {
           .exports = {"Atanh_64f_A50"},
@@ -241,11 +247,15 @@ const std::vector<Exception>& exceptions() {
           .exports = {"Erf_64f_A53"},
           .text = "Up to 1.0006 ulp for |x| between 0.4769 and 0.5, where the sum of the two "
                   "leading terms passes 1/2: the correction of its rounding error adds two "
-                  "estimates of it, and may be off by half an ulp.",
+                  "estimates of it, and may be off by half an ulp beside the half ulp of the last "
+                  "rounding. Elsewhere the error stays below 0.65 ulp.",
           .where = [](const Point& x,
                       const Precision&) { return std::abs(x[0]) > 0.4769 && std::abs(x[0]) < 0.5; },
           .limit = 1.0006,
           .search = {erf_where_the_sum_passes_half},
+          .worst_found = {{.export_name = "Erf_64f_A53",
+                           .call = {{0x1.ff92299a68191p-2}},
+                           .error = 1.000506}},
       },
 
       // Complex arithmetic
