@@ -176,11 +176,11 @@ const std::vector<Exception>& exceptions() {
       },
       {
           .exports = {"Cosh_64f_A50"},
-          .text = "Up to 5 ulp, where |x| less its multiple of ln2/128 nears -ln2/256 and the "
+          .text = "Up to 4.66 ulp, where |x| less its multiple of ln2/128 nears -ln2/256 and the "
                   "result lies high in its binade: the short polynomial for e^r is off by up to "
                   "2.8 units of 2^-53 there, and a rounded table entry, the rounding of P + M "
                   "where M is about half a unit of P, and the last two sums add to it.",
-          .limit = 5.0,
+          .limit = 4.66,
           .search = {cosh_at_any_scale},
           .worst_found = {{.export_name = "Cosh_64f_A50",
                            .call = {{0x1.2b22e688029efp+4}},
@@ -298,7 +298,7 @@ const std::vector<Exception>& exceptions() {
        .search = {complex_exp_anywhere, complex_exp_aligned},
        .worst_found = {{.export_name = "Exp_32fc_A21",
                         .call = {{-0x1.253bfcp-10, 0x1.e36da2p+11}},
-                        .error = 4.6674}}},
+                        .error = 4.667406}}},
 
       // Other complex elementary functions
       {
