@@ -79,6 +79,12 @@ def half_ulp(magnitude):
     return mpfr(2) ** (rigorous.ulp_exponent(magnitude) - 1)
 
 
+def fraction(x):
+    """An mpfr as an exact Fraction of Python integers."""
+    n, d = mpfr(x).as_integer_ratio()
+    return Fraction(int(n), int(d))
+
+
 def require(condition, text):
     if not condition:
         raise ProofError(text)
@@ -298,7 +304,7 @@ def logarithm_cells():
     k > 0 and k < 0 take each 32 rows at once: there |log2 x| > 0.4. With k = 0 the rows go one
     by one where |T_j| < 2^-4, in 8 pieces, and by 4 elsewhere. In the rows 0 and 1024 with k = 0,
     x is within 2^-11 of 1 and log2 x is nearly v / (L ln2): there the cells follow v down to its
-    least value, L 2^-52, each ending 1/32 above its start, or 1/2 below 2^-14."""
+    least value, L 2^-52, each ending 1/256 above its start, 1/32 below 2^-13 and 1/2 below 2^-14."""
     rows = log_rows()
     cells = []
     for first in range(0, 1025, 32):
@@ -320,7 +326,8 @@ def logarithm_cells():
     # Near 1: x = 1 + f above it (row 0), f up to 2^-11, and x = (2 - f')/2 below it (row 1024).
     for j, lowest, highest in ((0, TWO**-52, TWO**-11), (1024, TWO**-53, TWO**-12)):
         ranges = geometric_ranges(lowest, TWO**-14, Fraction(3, 2))
-        ranges += geometric_ranges(TWO**-14, highest, Fraction(33, 32))
+        ranges += geometric_ranges(TWO**-14, TWO**-13, Fraction(33, 32))
+        ranges += geometric_ranges(TWO**-13, highest, Fraction(257, 256))
         for a, b in ranges:
             m = (1 + a, 1 + b) if j == 0 else (2 - 2 * b, 2 - 2 * a)
             cells.append((Rows([rows[j]], m), (0, 0), True))
@@ -557,6 +564,6 @@ def prove():
         f"|y| > 2^19, where the error of log2 x, up to {float(relative):.3g} of it, is "
         "magnified by |y log2 x|; and results below 2^-1069, rounded in two parts"
     )
-    bound = rigorous.Bound(figure=figure, outside=outside_figure, where=where)
+    bound = rigorous.Bound(figure=fraction(figure), outside=fraction(outside_figure), where=where)
     return {name: bound for name in EXPORTS}
 
