@@ -204,7 +204,7 @@ const std::vector<Exception>& exceptions() {
       {
           .exports = {"Pow_64f_A53", "Powx_64f_A53"},
           .text = "Up to 1.43 ulp for exponents beyond 2^19 in magnitude. The logarithm of x is "
-                  "found to some 2^-62.5 of itself, and y log2 x magnifies its error by up to "
+                  "found to within 2^-62.6 of itself, and y log2 x magnifies its error by up to "
                   "1024, most for x within 2^-11 of 1 and results near 2^1024 or 2^-1021. Results "
                   "below 2^-1069 are the sum of two parts that are rounded apart, and may pass "
                   "1 ulp by some 2^-49.",
@@ -216,11 +216,11 @@ const std::vector<Exception>& exceptions() {
           .limit = 1.43,
           .search = {power_near_one, power_where_the_logarithm_is_weakest},
           .worst_found = {{.export_name = "Pow_64f_A53",
-                           .call = {{0x1.00200f737afd9p+0, 0x1.624f1264cacd0p+20}},
-                           .error = 1.283367},
+                           .call = {{0x1.002000ae9d64fp+0, -0x1.61e8ef8fe6a38p+20}},
+                           .error = 1.294417},
                           {.export_name = "Powx_64f_A53",
-                           .call = {{0x1.00200f737afd9p+0, 0x1.624f1264cacd0p+20}},
-                           .error = 1.283367}},
+                           .call = {{0x1.002000ae9d64fp+0, -0x1.61e8ef8fe6a38p+20}},
+                           .error = 1.294417}},
       },
       {.exports = {"Pow_64f_A53", "Pow_64f_A50", "Pow_64f_A26", "Powx_64f_A53", "Powx_64f_A50",
                    "Powx_64f_A26"},

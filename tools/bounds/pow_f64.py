@@ -1,7 +1,7 @@
 """The error of x^y in double precision, high accuracy: Pow and Powx with y = c.
 
 x^y = 2^F 2^(i/128) 2^r, where y log2 x = n/128 + r, F = floor(n/128) and i = n mod 128. The kernel
-finds log2 x as w + w_lo, to some 2^-64 of itself, and n and r from (w + w_lo) y, whose head
+finds log2 x as w + w_lo, to some 2^-63 of itself, and n and r from (w + w_lo) y, whose head
 w_hi y_hi is exact. An absolute error d of the logarithm moves the exponent by y d, and so the
 result by the relative ln2 y d: where y is large, that is where x is near 1 and |y log2 x| near
 the ends of the range, this dominates, and it grows with |y|. The rest is a few roundings of order
@@ -557,7 +557,8 @@ def prove():
     )
     outside_shift = up(lambda: outside_log + r_error)
     outside = in_ulps(rows, outside_shift, outside_shift, R)
-    figure = max(everywhere)
+    # Powx with c = 2 multiplies x by itself: half an ulp.
+    figure = max(*everywhere, mpfr("0.5"))
     # Outside the region: no result below 2^-1069, so the last two do not arise.
     outside_figure = max(outside[:2])
     where = (
