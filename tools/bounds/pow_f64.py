@@ -19,6 +19,10 @@ The proof runs in three parts, each an enclosure that holds for every argument:
    forms that the kernel takes: the fast one (also near overflow, where it is scaled in two
    steps), the one for normal results near underflow, and the one for subnormal results.
 
+An element's neighbours only choose whether the vector path or the scalar routine takes it, and
+both do the same arithmetic on it, so that they change nothing here. Powx with c = 2 multiplies,
+rounding once; with any other c it is Pow with y = c.
+
 The steps that are exact are exact by the usual arguments, checked here on the numbers: short
 operands (26-bit heads, 23-bit reciprocals, 21-bit table heads), Sterbenz's lemma, and the sums
 that keep their rounding error (Fast2Sum) when their larger operand comes first. Every other
