@@ -19,8 +19,9 @@ The proof runs in three parts, each an enclosure that holds for every argument:
    forms that the kernel takes: the fast one (also near overflow, where it is scaled in two
    steps), the one for normal results near underflow, and the one for subnormal results.
 
-An element's neighbours only choose whether the vector path or the scalar routine takes it, and
-both do the same arithmetic on it, so that they change nothing here. Powx with c = 2 multiplies,
+An element's neighbours only choose whether the vector path or the scalar routine takes it. The
+two do the same arithmetic but at F = -964, where the one takes the fast form and the other the
+form for normal results near underflow; both are bounded here. Powx with c = 2 multiplies,
 rounding once; with any other c it is Pow with y = c.
 
 The steps that are exact are exact by the usual arguments, checked here on the numbers: short
