@@ -74,6 +74,14 @@ TEST(real_power, Pow_LargeExponents) {
                       {{0x1.0020000038ceep+0, 0x1.62a11c612d67p+20}}});
 }
 
+// x^y is the largest number less 0.263 of its ulp, and the error of the logarithm, magnified by
+// y log2 x near 1024, carries the significand up to 2: the result is infinite, which the exceptions
+// allow, as 2^1024 and 1.263 ulp off.
+TEST(real_power, Pow_InfiniteJustBelowTheLargestNumber) {
+  const Values near_largest = {0x1.002005d746ac8p+0, 0x1.62b9a2689b39cp+20};
+  expect_cases(wide, {{near_largest, inf}, {near_largest}});
+}
+
 TEST(real_power, Pow_DirectedRounding) {
   expect_cases(both, {{{2, 10}}}, upward);
   expect_cases(single, {{{1 - 0x1p-24, 1.42024589e9}}}, downward);
