@@ -64,8 +64,8 @@ TEST(real_power, Pow_OverflowsAndUnderflowsSilently) {
 }
 
 // A large exponent magnifies the error of the logarithm, most where x is farthest from a table row.
-// The last two are the worst that a dense search found, with x just above the edge of the first row
-// and the result near the largest number.
+// The last two have x just above the edge of the first row and the result near the largest number,
+// where the error comes near the bound of the exception.
 TEST(real_power, Pow_LargeExponents) {
   expect_cases(single, {{{0x1.008004p0, -0x1.555dfep15}}});
   expect_cases(wide, {{{1.0078, 80000}},
