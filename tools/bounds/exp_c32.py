@@ -28,23 +28,24 @@ distance to that number. The remainders within 2^-24 of a multiple of pi/2 (a fe
 computed one by one: there the relative error of rho is the part of k pi/2 that the four parts of
 pi/2 miss, over rho itself. Negative y mirror positive y in every step.
 
-Elements outside the fast range (and those with a NaN or an infinity) go through the
+Elements outside the fast range (and those with a zero, a NaN or an infinity) go through the
 extended-precision scalar exponential: each part is the product M C, rounded to 64 bits, of the
-routine's e^x and its cos y or sin y, then rounded to double and to single. `_extended` bounds the
-relative errors of M and C at every single argument from those routines' own steps; the reduction
-of y by pi/4, which is where they could grow, stays within a few units of 2^-64 of y - n pi/4:
-each step before the cancellation is exact, and a single y lies no nearer to a multiple of pi/2 than
-about 2^-30. The double is then D = T (1 + gamma) with
-gamma of about 2^-53, and rounding it to single costs half an ulp of T: where D crosses into the
-binade above T, it lies within 2^24 gamma < 1/2 of T's ulps of that binade's first number, which is
-then the nearest single, and no further from T than D is. Every part is within 1/2 + 2^24 gamma ulps.
-That also holds for the parts that the double rounds below 2^-1022: there T lies far below half the
-least subnormal single, and so does the double, which rounds to zero. A part is rounded to infinity only if T (1 + gamma)
-reaches 2^128 (1 - 2^-25); gamma < 2^-25 then puts T above the largest single, where the judge takes
-infinity for the first power of two beyond it. Where |x| >= 2^11 the routine gives e^x as 0 or
-infinity, times the rounded cosine and sine of y, whose relative errors below 1 keep their signs and
-keep them from 0: every such part is a zero or an infinity, and the true one lies below 2^-2900 or
-above 2^2900.
+routine's e^x and its cos y or sin y, then rounded to double and to single; where x or y is zero,
+the routine rounds e^x, cos y or sin y to double by itself, with nothing to multiply. `_extended`
+bounds the relative errors of M and C at every single argument from those routines' own steps. The
+reduction of y by pi/4, which is where they could grow, stays within a few units of 2^-64 of
+y - n pi/4: each step before the cancellation is exact, and a single y lies no nearer to a multiple
+of pi/2 than about 2^-30. The double is then D = T (1 + gamma) with gamma of about 2^-53, and
+rounding it to single costs half an ulp of T: where D crosses into the binade above T, it lies
+within 2^24 gamma < 1/2 of T's ulps of that binade's first number, which is then the nearest
+single, and no further from T than D is. Every part is within 1/2 + 2^24 gamma ulps. That also holds
+for the parts that the double rounds below 2^-1022: there T lies far below half the least subnormal
+single, and so does the double, which rounds to zero. A part is rounded to infinity only if
+T (1 + gamma) reaches 2^128 (1 - 2^-25); gamma < 2^-25 then puts T above the largest single, where
+the judge takes infinity for the first power of two beyond it. Where |x| >= 2^11 the routine gives
+e^x as 0 or infinity, times the rounded cosine and sine of y, whose relative errors far below 1 keep
+their signs and keep them from 0: every such part is a zero or an infinity, and the true one lies
+below 2^-2900 or above 2^2900.
 """
 
 import re
@@ -565,8 +566,10 @@ def fallback():
 
     beta, beta_detail = _extended.expl(complex_ext)
     alpha, alpha_one, alpha_detail = _extended.sincosl(complex_ext)
-    if alpha_one >= 1:
-        raise ProofError("the sine or the cosine of one function may lose its sign")
+    # A zero x or y takes the routines of one function, and |x| >= 2^11 their signs.
+    alpha = max(alpha, alpha_one)
+    if alpha >= 1:
+        raise ProofError("the sine or the cosine may lose its sign")
     product = (1 + beta) * (1 + alpha) * (1 + _extended.U) - 1
     gamma = (1 + product) * (1 + Fraction(1, 2**53)) - 1
     if gamma >= Fraction(1, 2**25):  # which also keeps 2^24 gamma below 1/2
