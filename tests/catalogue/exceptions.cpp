@@ -169,6 +169,14 @@ Point complex_exp_aligned(Random& random, const Precision&) {
   return {x, random.sign() * y};
 }
 
+// Beyond the fast range: y of any size up to the largest single, which only the reduction by the
+// digits of 4/pi takes, and x where the parts overflow or underflow.
+Point complex_exp_beyond(Random& random, const Precision&) {
+  const double x = random.coin() ? random.uniform(-104, 90) : random.uniform(-10, 10);
+  const double y = std::min(random.magnitude(13, 127), 0x1.fffffep127);
+  return {x, random.sign() * static_cast<float>(y)};
+}
+
 // Any significands, at sizes far from the ends of the range.
 Point quotient_of_any_significands(Random& random, const Precision&) {
   return {random.sign() * random.magnitude(-40, 40), random.sign() * random.magnitude(-40, 40)};
@@ -323,9 +331,11 @@ const std::vector<Exception>& exceptions() {
            "above a power of two: the last two steps of the reduction, the product with the "
            "polynomial and the polynomial's own last sum each round there. e^x adds up to 1.08 "
            "units where its significand lies just above 1, and the product of the two its own "
-           "rounding, a whole ulp where it crosses into the binade above the true part.",
+           "rounding, a whole ulp where it crosses into the binade above the true part. Elements "
+           "with |x| above 87.34 or |y| above 10000 are worked in extended precision and stay "
+           "within 0.5000001 ulp.",
        .limit = 5.69,
-       .search = {complex_exp_anywhere, complex_exp_aligned},
+       .search = {complex_exp_anywhere, complex_exp_aligned, complex_exp_beyond},
        .worst_found = {{.export_name = "Exp_32fc_A21",
                         .call = {{-0x1.253bfcp-10, 0x1.e36da2p+11}},
                         .error = 4.667406}}},

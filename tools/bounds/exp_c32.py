@@ -28,10 +28,24 @@ distance to that number. The remainders within 2^-24 of a multiple of pi/2 (a fe
 computed one by one: there the relative error of rho is the part of k pi/2 that the four parts of
 pi/2 miss, over rho itself. Negative y mirror positive y in every step.
 
-Elements outside the fast range go through the extended-precision scalar exponential, whose
-double result is rounded to single precision. Its bound is not derived here from that routine's
-steps: it takes the routine's relative error per part as `EXTENDED`, far below what a single
-ulp could show, and adds the two roundings to double and to single.
+Elements outside the fast range (and those with a zero, a NaN or an infinity) go through the
+extended-precision scalar exponential: each part is the product M C, rounded to 64 bits, of the
+routine's e^x and its cos y or sin y, then rounded to double and to single; where x or y is zero,
+the routine rounds e^x, cos y or sin y to double by itself, with nothing to multiply. `_extended`
+bounds the relative errors of M and C at every single argument from those routines' own steps. The
+reduction of y by pi/4, which is where they could grow, stays within a few units of 2^-64 of
+y - n pi/4: each step before the cancellation is exact, and a single y lies no nearer to a multiple
+of pi/2 than about 2^-30. The double is then D = T (1 + gamma) with gamma of about 2^-53, and
+rounding it to single costs half an ulp of T: where D crosses into the binade above T, it lies
+within 2^24 gamma < 1/2 of T's ulps of that binade's first number, which is then the nearest
+single, and no further from T than D is. Every part is within 1/2 + 2^24 gamma ulps. That also holds
+for the parts that the double rounds below 2^-1022: there T lies far below half the least subnormal
+single, and so does the double, which rounds to zero. A part is rounded to infinity only if
+T (1 + gamma) reaches 2^128 (1 - 2^-25); gamma < 2^-25 then puts T above the largest single, where
+the judge takes infinity for the first power of two beyond it. Where |x| >= 2^11 the routine gives
+e^x as 0 or infinity, times the rounded cosine and sine of y, whose relative errors far below 1 keep
+their signs and keep them from 0: every such part is a zero or an infinity, and the true one lies
+below 2^-2900 or above 2^2900.
 """
 
 import re
@@ -41,7 +55,7 @@ from pathlib import Path
 import gmpy2
 from gmpy2 import mpfr
 
-from . import rigorous
+from . import _extended, rigorous
 from .rigorous import Interval, ProofError
 
 EXPORTS = ("Exp_32fc_A21",)
@@ -50,7 +64,6 @@ ROOT = Path(__file__).resolve().parents[2]
 PIECES = 128  # parts of each binade of the remainder
 NEAR = Fraction(1, 2**24)  # remainders below this are taken one y at a time
 U = Fraction(1, 2**24)
-EXTENDED = Fraction(1, 2**56)  # relative error of each part of the extended-precision routine
 
 F32 = gmpy2.context(precision=24, emin=-148, emax=128, subnormalize=True)
 HIGH = gmpy2.context(precision=320)
@@ -547,10 +560,26 @@ def _sine_part(y, k, c):
 
 
 def fallback():
-    """The parts of the scalar routine, T (1 + e) with |e| <= EXTENDED, rounded to double and then
-    to single: the count of the vector path, with gamma = EXTENDED + 2^-53 (1 + EXTENDED)."""
-    gamma = EXTENDED + Fraction(1, 2**53) * (1 + EXTENDED)
-    return 1 + gamma / U
+    """The parts of the scalar routine, RN64(M C) = T (1 + e), rounded to double, D = T (1 + gamma)
+    with gamma = (1 + e)(1 + 2^-53) - 1, and then to single: within 1/2 + 2^24 gamma ulps."""
+    from tables import complex_ext
+
+    beta, beta_detail = _extended.expl(complex_ext)
+    alpha, alpha_one, alpha_detail = _extended.sincosl(complex_ext)
+    # A zero x or y takes the routines of one function, and |x| >= 2^11 their signs.
+    alpha = max(alpha, alpha_one)
+    if alpha >= 1:
+        raise ProofError("the sine or the cosine may lose its sign")
+    product = (1 + beta) * (1 + alpha) * (1 + _extended.U) - 1
+    gamma = (1 + product) * (1 + Fraction(1, 2**53)) - 1
+    if gamma >= Fraction(1, 2**25):  # which also keeps 2^24 gamma below 1/2
+        raise ProofError("a part below the largest single may round to infinity")
+    e, r_min = alpha_detail["nearest"]
+    FALLBACK_DETAIL[:] = [
+        f"fallback: e^x {float(beta):.3g}, cos y and sin y {float(alpha):.3g} relative (reduction "
+        f"{float(alpha_detail['reduction']):.3g}; y - k pi/2 >= {float(r_min):.3g} for 2^{e} <= y)"
+    ]
+    return _extended.ceiling(Fraction(1, 2) + gamma / U, 64)
 
 
 def prove():
@@ -564,11 +593,13 @@ def prove():
     # rounds once more, by half of 2^-149; there every part lies below 2^-126 (2^23 units at most).
     if least_v < 1:
         figure = max(figure, Fraction(1, 2) + Fraction(1, 2) * (1 + alpha) + gamma / U / 2)
-    figure = max(figure, fallback())
+    figure_fallback = fallback()
+    figure = max(figure, figure_fallback)
     detail = (
         f"sine {float(sine_w[0] / U):.3f} u at {sine_w[1]}, cosine {float(cosine_w[0] / U):.3f} u, "
         f"near k pi/2 {float(near_w[0] / U):.3f} u at y = {float(near_w[1]) if near_w[1] else 0}, "
-        f"e^x {float(beta / U):.3f} u (row {beta_row})"
+        f"e^x {float(beta / U):.3f} u (row {beta_row}); "
+        f"outside the fast range {float(figure_fallback):.10f} ulp: {FALLBACK_DETAIL[0]}"
     )
     DETAIL[:] = [detail]
     return {
@@ -582,6 +613,7 @@ def prove():
 
 
 DETAIL = []  # what decides the figure, for a reader who runs this module itself
+FALLBACK_DETAIL = []
 
 if __name__ == "__main__":
     print(float(prove()["Exp_32fc_A21"].figure), *DETAIL)
