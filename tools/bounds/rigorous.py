@@ -149,7 +149,8 @@ class Interval:
     __radd__ = __add__
 
     def __neg__(self):
-        return Interval(-self.hi, -self.lo)
+        # Negation is exact at the intervals' own precision, not at the default one.
+        return Interval(_down(lambda: -self.hi), _up(lambda: -self.lo))
 
     def __sub__(self, other):
         return self + -self._of(other)
@@ -185,7 +186,7 @@ class Interval:
             return self
         if self.hi <= 0:
             return -self
-        return Interval(0, max(-self.lo, self.hi))
+        return Interval(0, self.magnitude())
 
     def sqrt(self):
         if self.lo < 0:
@@ -205,8 +206,8 @@ class Interval:
         return Interval(min(self.lo, other.lo), max(self.hi, other.hi))
 
     def magnitude(self):
-        """The largest |x| in the interval, rounded up."""
-        return max(-self.lo, self.hi)
+        """The largest |x| in the interval."""
+        return max(_up(lambda: -self.lo), self.hi)
 
     def contains(self, x):
         x = self._of(x)
