@@ -20,7 +20,14 @@ sum_j D_j eta_j, where eta_j = rho_j + du dv is the step's injected error (bound
 plain running bound of du and dv) and D_j the derivative of the result by that step's output
 over the exact computation, enclosed over the piece in interval arithmetic. The errors of f2,
 which reach the result through both chains with opposite signs, cancel there as they do in
-the kernel. The fit's error comes from Sollya's certified supnorm on the same pieces.
+the kernel. A sum of two doubles that are multiples of a common 2^g and below 2^(53 + g) in
+magnitude is exact, which the steps' grids show for the sum of the two chains' products, which
+largely cancel near f = 1.
+
+The fit's error comes from Sollya's certified supnorm on the same pieces; where f > 3/4 it is
+kept signed, as a centre and a certified spread about it, so that it offsets the error of
+k (ln2/2) where their signs differ. Below a = 2^-30 the series moves a by far less than an ulp,
+which tiny_arguments shows by hand. The error nowhere depends on the neighbours of an element.
 """
 
 import re
@@ -464,6 +471,6 @@ def prove():
         "Atanh_64f_A50": rigorous.Bound(
             figure=figure,
             outside=outside,
-            where="(1+|x|)/(1-|x|) in [3.5, 4), [7, 7.4), [15.9, 16): ln(1+f)/2 near f = 1",
+            where="(1+|x|)/(1-|x|) in [3.5,4), [7,7.4), [15.9,16): f near 1, results below 1",
         )
     }
