@@ -1,5 +1,8 @@
 // Every departure from the promised accuracy. The texts are published in docs/accuracy.md.
+#include <bit>
+#include <cmath>
 #include <complex>
+#include <cstdint>
 #include <numbers>
 
 #include "tests/support/catalogue.h"
@@ -70,6 +73,28 @@ Point atanh_around_alternation(Random& random, const Precision&) {
       break;
   }
   return {random.sign() * a};
+}
+
+// Where the bound is made: w = (1 + x) / (1 - x) = 2^k (1 + f) with f between 0.98 and 0.986,
+// where the polynomial's own error peaks and its roundings are largest; results just below 1,
+// where the unit halves; and w just below 16, where f nears 1 again. The polynomial errs upward
+// in the first and downward in the others, and both roundings of the quotient are made to err
+// the same way: 1 + x is a tie (x ends in binary 11 or 01, rounding up or down to even), and w
+// lies over a third of an ulp from (1 + x) / (1 - x).
+Point atanh_where_errors_align(Random& random, const Precision&) {
+  const int place = random.integer(0, 2);
+  const bool up = place == 0;
+  for (;;) {
+    double a = place == 0   ? random.uniform(0.5970, 0.5978)
+               : place == 1 ? random.uniform(0.755, 0.761594)
+                            : random.uniform(0.8818, 0.882352);
+    a = std::bit_cast<double>((std::bit_cast<std::uint64_t>(a) & ~std::uint64_t{3}) | (up ? 3 : 1));
+    const double s = 1 + a, w = s / (1 - a);
+    const long double rounded_by = w - static_cast<long double>(s) / (1 - a);
+    if ((up ? rounded_by : -rounded_by) > (std::nextafter(w, INFINITY) - w) / 3) {
+      return {random.sign() * a};
+    }
+  }
 }
 
 // Folded slopes t = min(|y|, |x|) / max(|y|, |x|) anywhere in [0, 1], near 1, and tiny, at any
@@ -207,12 +232,25 @@ const std::vector<Exception>& exceptions() {
       },
       {
           .exports = {"Atanh_64f_A50"},
-          .text = "Up to 5.8 ulp for |x| between 0.5 and 0.6, where the terms of a long "
-                  "alternating polynomial cancel.",
-          .where = [](const Point& x,
-                      const Precision&) { return std::abs(x[0]) >= 0.5 && std::abs(x[0]) <= 0.6; },
-          .limit = 5.8,
-          .search = {atanh_around_alternation},
+          .text = "Up to 7.28 ulp where (1 + |x|) / (1 - |x|) lies in [3.5, 4), [7, 7.4) or "
+                  "[15.9, 16), that is for |x| from 5/9 to 0.6, from 0.75 to 0.7619 and from "
+                  "0.8817 to 15/17. There the quotient is 2^k (1 + f) with f near 1, or the "
+                  "result is just below 1, and the roundings of the long alternating polynomial "
+                  "for ln(1 + f) / 2 add up with its own error, with those of the quotient and "
+                  "with that of k ln2 / 2.",
+          .where =
+              [](const Point& x, const Precision&) {
+                const double a = std::abs(x[0]), w = (1 + a) / (1 - a);
+                return (w >= 3.5 && w < 4) || (w >= 7 && w < 7.4) || (w >= 15.9 && w < 16);
+              },
+          .limit = 7.28,
+          .search = {atanh_around_alternation, atanh_where_errors_align},
+          .worst_found = {{.export_name = "Atanh_64f_A50",
+                           .call = {{-0x1.31e446054fc6bp-1}},
+                           .error = 5.961916},
+                          {.export_name = "Atanh_64f_A50",
+                           .call = {{-0x1.85e1b9bc509d5p-1}},
+                           .error = 4.096886}},
       },
 
       // Reciprocals, square roots and magnitudes
