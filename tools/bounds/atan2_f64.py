@@ -487,7 +487,9 @@ def _prove():
                 if branch not in worst or ulps > worst[branch][0]:
                     worst[branch] = (ulps, a, b)
 
-    figure = max([X87_PATH] + [w[0] for w in worst.values()])
+    # As a Fraction of Python integers, which every consumer of the figure takes.
+    n, d = max([X87_PATH] + [rigorous.exact(w[0]) for w in worst.values()]).as_integer_ratio()
+    figure = Fraction(int(n), int(d))
     (steep, sign), (ulps, a, b) = max(worst.items(), key=lambda item: item[1][0])
     units = float(theta.magnitude() / U)
     where = (f"{steep} branch, {sign}, |t| in [{float(a):.4f}, {float(b):.4f}]: the shared "
