@@ -215,7 +215,7 @@ const std::vector<Exception>& exceptions() {
 
       // Inverse trigonometric functions
       // The worst found is an element just past the diagonal whose three partners push the shared
-      // reciprocal up; alone, the same element errs by 1.76 ulp.
+      // reciprocal up; alone, the same element errs by 0.84 ulp.
       {.exports = {"Atan2_64f_A50", "Arg_64fc_A50"},
        .text = "Up to 9.9 ulp near the diagonal |y| = |x| with x > 0, where the result is near "
                "pi/4 in magnitude: four quotients share each division, whose roundings can move a "
@@ -226,27 +226,27 @@ const std::vector<Exception>& exceptions() {
        .search = {angle_of_any_slope},
        .neighbours_matter = true,
        .worst_found = {{.export_name = "Atan2_64f_A50",
-                        .call = {{0x1.fed6d7bf1ead3p+0, 0x1.fed6bf9dbe7eep+0},
+                        .call = {{0x1.febaacc665c6cp+0, 0x1.feba31b43e9dbp+0},
                                  {1.0, 1.0},
-                                 {0x1.059a92aa34db4p+0, 1.0},
+                                 {0x1.03127d41303aep+0, 1.0},
                                  {1.0, 1.0},
-                                 {0x1.3316309cb76b0p+0, 1.0},
+                                 {0x1.c7e22df4b180fp+0, 1.0},
                                  {1.0, 1.0},
-                                 {0x1.a76f066eb393ap+0, 1.0},
+                                 {0x1.1d4e4550332f5p+0, 1.0},
                                  {1.0, 1.0}},
                         .at = 0,
-                        .error = 7.756549},
+                        .error = 7.838645},
                        {.export_name = "Arg_64fc_A50",
-                        .call = {{0x1.fed6bf9dbe7eep+0, 0x1.fed6d7bf1ead3p+0},
+                        .call = {{0x1.feba31b43e9dbp+0, 0x1.febaacc665c6cp+0},
                                  {1.0, 1.0},
-                                 {1.0, 0x1.059a92aa34db4p+0},
+                                 {1.0, 0x1.03127d41303aep+0},
                                  {1.0, 1.0},
-                                 {1.0, 0x1.3316309cb76b0p+0},
+                                 {1.0, 0x1.c7e22df4b180fp+0},
                                  {1.0, 1.0},
-                                 {1.0, 0x1.a76f066eb393ap+0},
+                                 {1.0, 0x1.1d4e4550332f5p+0},
                                  {1.0, 1.0}},
                         .at = 0,
-                        .error = 7.756549}}},
+                        .error = 7.838645}}},
 
       // Error functions
       {

@@ -281,6 +281,8 @@ def fast_range():
     text = SOURCE.read_text()
     ends = [float.fromhex(re.search(rf"{name} = (0x[0-9a-fp.+-]+);", text)[1])
             for name in ("lower_bound", "upper_bound")]
+    if "abs(v) > lower_bound) & (abs(v) < upper_bound)" not in text:
+        raise rigorous.ProofError("the fast range is not the open interval between its bounds")
     # Both bounds are outside.
     return mpfr(math.nextafter(ends[0], math.inf)), mpfr(math.nextafter(ends[1], 0))
 
@@ -302,7 +304,7 @@ def check_normal_throughout():
     with gmpy2.local_context(gmpy2.context(), precision=400, round=gmpy2.RoundToNearest):
         pair = both(least * least, largest * largest)                      # P and Q
         product = both(pair[0] * pair[0], pair[1] * pair[1])               # P Q
-        inverse = both(4 / product[1], 4 / product[0])                     # 4 / (P Q)
+        both(4 / product[1], 4 / product[0])                               # 4 / (P Q)
         # Q I is 4/P to within three roundings, A is a quarter of it, and 1/d0 = A d1 is 1/d0 to
         # within five: a relative 2^-50 covers them all.
         slack = 1 + mpfr(2) ** -50
