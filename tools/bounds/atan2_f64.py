@@ -13,7 +13,7 @@ The error of one element splits into
   - the reciprocal: five roundings (P, P Q, 4 / (P Q), Q I, A d1; Q's own rounding cancels, since
     Q is in both the dividend and the divisor), whatever the three partners are, then one more for
     t itself. Roundings tied to one significand cannot all be large (see reciprocal_error), so the
-    five move t by at most some 4.5 units of 2^-53, relative; t is off by that plus half an ulp of
+    five move t by at most some 4.02 units of 2^-53, relative; t is off by that plus half an ulp of
     t, and atan moves by that times 1 / (1 + t^2);
   - the series at the computed t: the roundings of both chains, of their sum, of the product with t,
     of the sum with pi/2, each in the binade that its value can reach, carried to the result through
