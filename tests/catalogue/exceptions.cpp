@@ -311,12 +311,39 @@ const std::vector<Exception>& exceptions() {
        .search = {tangent_near_odd_quarter, tangent_in_fast_range}},
 
       // Inverse trigonometric functions
+      // The worst found is an element just past the diagonal whose three partners push the shared
+      // reciprocal up; alone, the same element errs by 0.84 ulp.
       {.exports = {"Atan2_64f_A50", "Arg_64fc_A50"},
-       .text = "Up to 6.5 ulp: four quotients share each division, at the cost of several more "
-               "roundings, and the error of each depends on the other three.",
-       .limit = 6.5,
+       .text = "Up to 9.9 ulp near the diagonal |y| = |x| with x > 0, where the result is near "
+               "pi/4 in magnitude: four quotients share each division, whose roundings can move a "
+               "quotient by 4 units of 2^-53, relative, whatever the other three elements are (2.3 "
+               "ulp of the result), and the roundings of the series' two chains and of pi/2 add "
+               "up to 7.6 ulp more there.",
+       .limit = 9.9,
        .search = {angle_of_any_slope},
-       .neighbours_matter = true},
+       .neighbours_matter = true,
+       .worst_found = {{.export_name = "Atan2_64f_A50",
+                        .call = {{0x1.febaacc665c6cp+0, 0x1.feba31b43e9dbp+0},
+                                 {1.0, 1.0},
+                                 {0x1.03127d41303aep+0, 1.0},
+                                 {1.0, 1.0},
+                                 {0x1.c7e22df4b180fp+0, 1.0},
+                                 {1.0, 1.0},
+                                 {0x1.1d4e4550332f5p+0, 1.0},
+                                 {1.0, 1.0}},
+                        .at = 0,
+                        .error = 7.838645},
+                       {.export_name = "Arg_64fc_A50",
+                        .call = {{0x1.feba31b43e9dbp+0, 0x1.febaacc665c6cp+0},
+                                 {1.0, 1.0},
+                                 {1.0, 0x1.03127d41303aep+0},
+                                 {1.0, 1.0},
+                                 {1.0, 0x1.c7e22df4b180fp+0},
+                                 {1.0, 1.0},
+                                 {1.0, 0x1.1d4e4550332f5p+0},
+                                 {1.0, 1.0}},
+                        .at = 0,
+                        .error = 7.838645}}},
 
       // Error functions
       {

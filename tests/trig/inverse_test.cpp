@@ -108,12 +108,6 @@ TEST(trig, Atan2Arg_SpecialValues) {
   }
 }
 
-// The worst arguments that a dense search found, among others, within the bound published for them.
-TEST(trig, Atan2Arg_WorstFound) {
-  expect_cases({"Atan2_64f_A50"}, {{{0x1.dde700d036a9dp+250, 0x1.dde700cf82f42p+250}}});
-  expect_cases({"Arg_64fc_A50"}, {{{0x1.454dcb75b86fap+25, -0x1.45c7f94cf320fp+25}}});
-}
-
 TEST(trig, Atan2Arg_NothingUnderflowsOnTheWay) {
   expect_angles("64", {{{6.2711144944997177e-296, 1668603063220.3279}}});
   expect_cases({"Atan2_32f_A24"},
