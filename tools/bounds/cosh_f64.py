@@ -23,7 +23,7 @@ The error of the reduction moves the true argument by at most rho, which costs r
 import math
 from fractions import Fraction
 
-from .rigorous import Bound, Interval, ProofError
+from .rigorous import Bound, Interval, ProofError, half_ulp_at_most, padded
 from .rigorous import exact as exact_of
 
 EXPORTS = ("Cosh_64f_A50",)
@@ -43,19 +43,6 @@ GRID = 17  # points per piece
 PIECES = 16
 
 U = 2.0**-53
-INFLATE = 1 + 2.0**-44  # covers the rounding of the bounds' own arithmetic, about 60 steps
-
-
-def _up(x):
-    return x * INFLATE
-
-
-def _half_ulp(bound):
-    """Half an ulp of any double whose exact value is at most `bound` in magnitude."""
-    bound = _up(bound)
-    if bound < 2.0**-1022:
-        return 2.0**-1075
-    return math.ldexp(1.0, math.frexp(bound)[1] - 54)
 
 
 def _ulp_at_least(lower):
@@ -124,8 +111,8 @@ class Case:
         whole = _double_up((pt + mt).hi)
         remainder = whole * r_max**TERMS * float(FACTORIALS[TERMS - 1]) / TERMS * 2
         absolute = sum(abs(c) * r_max ** (TERMS - 1 - i) for i, c in enumerate(self.coefficients))
-        self.d_slack = _up(slack + remainder + 2 * TERMS * 1.01 * U * absolute + U * absolute)
-        self.d_second = _up(
+        self.d_slack = padded(slack + remainder + 2 * TERMS * 1.01 * U * absolute + U * absolute)
+        self.d_second = padded(
             sum(k * (k - 1) * abs(coefficients[k]) * r_max ** (k - 2) for k in range(2, TERMS))
             + whole * 2 * r_max ** (TERMS - 2)
         )
@@ -179,34 +166,34 @@ class Case:
         r2_max = r_max * r_max
         r2_min = 0.0 if r_lo <= 0 <= r_hi else min(r_lo * r_lo, r_hi * r_hi)
         # the roundings of the steps, each against its ideal value
-        e_r2 = _half_ulp(r2_max)
+        e_r2 = half_ulp_at_most(r2_max)
         lin = r_max * s
-        e_lin = _half_ulp(lin)
-        e_q = C4 * e_r2 + _half_ulp(C4 * (r2_max + e_r2))
+        e_lin = half_ulp_at_most(lin)
+        e_q = C4 * e_r2 + half_ulp_at_most(C4 * (r2_max + e_r2))
         ev = C2 + C4 * r2_max
-        e_ev = e_q + _half_ulp(ev + e_q)
+        e_ev = e_q + half_ulp_at_most(ev + e_q)
         t1 = ev * r2_max
-        e_t1 = ev * e_r2 + r2_max * e_ev + e_ev * e_r2 + _half_ulp((ev + e_ev) * (r2_max + e_r2))
-        e_t2 = v * e_t1 + _half_ulp(v * (t1 + e_t1))
+        e_t1 = ev * e_r2 + r2_max * e_ev + e_ev * e_r2 + half_ulp_at_most((ev + e_ev) * (r2_max + e_r2))
+        e_t2 = v * e_t1 + half_ulp_at_most(v * (t1 + e_t1))
         a_max = v + v * t1
-        e_a = e_t2 + _half_ulp(a_max + e_t2)
+        e_a = e_t2 + half_ulp_at_most(a_max + e_t2)
         o1 = C3 * r2_max
-        e_o1 = C3 * e_r2 + _half_ulp(C3 * (r2_max + e_r2))
-        e_o2 = o1 * e_lin + lin * e_o1 + e_o1 * e_lin + _half_ulp((o1 + e_o1) * (lin + e_lin))
+        e_o1 = C3 * e_r2 + half_ulp_at_most(C3 * (r2_max + e_r2))
+        e_o2 = o1 * e_lin + lin * e_o1 + e_o1 * e_lin + half_ulp_at_most((o1 + e_o1) * (lin + e_lin))
         b_max = s * (r_max + C3 * r_max**3)
-        e_b = e_o2 + e_lin + _half_ulp(b_max + e_o2 + e_lin)
+        e_b = e_o2 + e_lin + half_ulp_at_most(b_max + e_o2 + e_lin)
         # F = v Ev(r) + s Os(r) is positive, and Os rises with r
         f_max = v * (1 + C2 * r2_max + C4 * r2_max * r2_max) + s * (r_hi + C3 * r_hi**3)
-        e_res = e_a + e_b + _half_ulp(f_max + e_a + e_b)
+        e_res = e_a + e_b + half_ulp_at_most(f_max + e_a + e_b)
         # D over the piece
         h = (r_hi - r_lo) / (GRID - 1)
         grid = [r_lo + i * h for i in range(GRID - 1)] + [r_hi]
         d_max = max(abs(self.d(r)) for r in grid)
-        d_max += _up(h * h) / 8 * self.d_second + self.d_slack
+        d_max += padded(h * h) / 8 * self.d_second + self.d_slack
         # the reduction's error, and the true result's binade
         low, high = self.true_value(r_lo - rho, r_hi + rho)
         moved = rho * high
-        total = _up(d_max + e_res + moved + self.mt_far * 1.01)
+        total = padded(d_max + e_res + moved + self.mt_far * 1.01)
         return total / _ulp_at_least(low)
 
     mt_far = 0.0
@@ -222,7 +209,7 @@ class Case:
         return worst, at
 
     def rho_of(self, r_max):
-        return 0.0 if self.rho_fixed is None else _up(self.rho_fixed + _half_ulp(r_max))
+        return 0.0 if self.rho_fixed is None else padded(self.rho_fixed + half_ulp_at_most(r_max))
 
 
 def _reduction():
@@ -232,11 +219,11 @@ def _reduction():
     inverse_error = abs(Interval(INVERSE) - 1 / step).magnitude()
     a_max = Interval(OVERFLOW_FROM)
     # |a 128/ln2 - n| <= 1/2 + a |inverse - 128/ln2| + half an ulp of a * inverse
-    offset = Fraction(1, 2) + a_max * inverse_error + _half_ulp(OVERFLOW_FROM * INVERSE)
-    tail_rounding = _half_ulp(n_max * STEP_TAIL)
+    offset = Fraction(1, 2) + a_max * inverse_error + half_ulp_at_most(OVERFLOW_FROM * INVERSE)
+    tail_rounding = half_ulp_at_most(n_max * STEP_TAIL)
     constant_error = abs(Interval(STEP_HEAD) + STEP_TAIL - step).magnitude() * n_max
     fixed = _double_up(Fraction(tail_rounding) + exact_of(constant_error))
-    r_max = _double_up(exact_of((step * offset).hi) + Fraction(fixed) + Fraction(_half_ulp(0.003)))
+    r_max = _double_up(exact_of((step * offset).hi) + Fraction(fixed) + Fraction(half_ulp_at_most(0.003)))
     return n_max, r_max, fixed
 
 

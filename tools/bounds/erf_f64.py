@@ -30,7 +30,7 @@ from fractions import Fraction
 import gmpy2
 from gmpy2 import mpfr
 
-from .rigorous import Bound, ProofError, supnorm
+from .rigorous import Bound, ProofError, half_ulp_at_most, padded, supnorm
 
 EXPORTS = ("Erf_64f_A53",)
 
@@ -40,19 +40,6 @@ SLOPE_AT_ZERO_80 = Fraction(0x906EBA8214DB688D, 2**63)  # 0x9.06EBA8214DB688Dp-3
 PIECES = 16
 
 U = 2.0**-53
-INFLATE = 1 + 2.0**-44
-
-
-def _up(x):
-    return x * INFLATE
-
-
-def _half_ulp(bound):
-    """Half an ulp of any double whose exact value is at most `bound` in magnitude."""
-    bound = _up(abs(bound))
-    if bound < 2.0**-1022:
-        return 2.0**-1075
-    return math.ldexp(1.0, math.frexp(bound)[1] - 54)
 
 
 def _ulp(x):
@@ -116,13 +103,13 @@ def _correction_miss(a, b, total=None):
         # the exact a + b can round up to the power only from above top - unit(a)/2
         if max(s_max.hi, -s_max.lo) < top - _ulp(abs(a)) / 2:
             return 0.0, False
-        return _up(_ulp(abs(a)) + _half_ulp(2 * _ulp(abs(a)))), True
+        return padded(_ulp(abs(a)) + half_ulp_at_most(2 * _ulp(abs(a)))), True
     # Otherwise one estimate is e and the other e less the rounding d of a - e or b - e, which
     # fl rounds once more; their sum rounds once.
     s = s_max.mag()
-    d = _half_ulp(max(abs(a), b.mag()) + _half_ulp(s))
-    other = (_half_ulp(s) + d) * (1 + 2 * U)
-    return _up(other + _half_ulp(other + _half_ulp(s))), False
+    d = half_ulp_at_most(max(abs(a), b.mag()) + half_ulp_at_most(s))
+    other = (half_ulp_at_most(s) + d) * (1 + 2 * U)
+    return padded(other + half_ulp_at_most(other + half_ulp_at_most(s))), False
 
 
 def _cut26(x):
@@ -157,19 +144,19 @@ def piece(row, t_lo, t_hi, a_lo, a_hi, fit):
     h, e_h = Iv(coefficients[-1]), 0.0
     for c in reversed(coefficients[:-1]):
         product = h * t
-        e_p = e_h * big_t + _half_ulp((h.mag() + e_h) * big_t)
+        e_p = e_h * big_t + half_ulp_at_most((h.mag() + e_h) * big_t)
         h = product + c
-        e_h = e_p + _half_ulp(h.mag() + e_p)
+        e_h = e_p + half_ulp_at_most(h.mag() + e_p)
     prod = h * t
-    e_prod = e_h * big_t + _half_ulp((h.mag() + e_h) * big_t)
+    e_prod = e_h * big_t + half_ulp_at_most((h.mag() + e_h) * big_t)
     # slope = c1h + prod, corrected, then c1l, then cut to a head of 26 bits
     miss1, _ = _correction_miss(c1h, prod.widened(e_prod))
-    s1 = (prod + c1h).widened(e_prod + _half_ulp((prod + c1h).mag() + e_prod))
-    tail1 = _half_ulp(s1.mag()) + miss1
-    e_st = _half_ulp(tail1 + abs(c1l))
+    s1 = (prod + c1h).widened(e_prod + half_ulp_at_most((prod + c1h).mag() + e_prod))
+    tail1 = half_ulp_at_most(s1.mag()) + miss1
+    e_st = half_ulp_at_most(tail1 + abs(c1l))
     st = tail1 + abs(c1l) + e_st
-    rest = _ulp(_up(s1.mag())) * 2.0**27  # below a unit of the 26-bit head of s1
-    e_slope_tail = _half_ulp(rest + st)
+    rest = _ulp(padded(s1.mag())) * 2.0**27  # below a unit of the 26-bit head of s1
+    e_slope_tail = half_ulp_at_most(rest + st)
     slope_tail = rest + st + e_slope_tail
     e_slope = e_prod + miss1 + e_st + e_slope_tail  # of slope_head + slope_tail against c1 + tH
     slope = (prod + c1h + c1l).widened(e_slope)
@@ -180,23 +167,23 @@ def piece(row, t_lo, t_hi, a_lo, a_hi, fit):
     b = b.widened(slope_head.mag() * t_tail)
     # small, exact in its products but for their roundings
     small_mag = slope_tail * t_tail + t_tail * slope_head.mag() + big_t * slope_tail
-    r1 = _half_ulp(slope_tail * t_tail)
-    r2 = _half_ulp(t_tail * slope_head.mag())
-    r3 = _half_ulp(slope_tail * t_tail + t_tail * slope_head.mag() + r1 + r2)
-    r4 = _half_ulp(big_t * slope_tail)
-    r5 = _half_ulp(small_mag + r1 + r2 + r3 + r4)
+    r1 = half_ulp_at_most(slope_tail * t_tail)
+    r2 = half_ulp_at_most(t_tail * slope_head.mag())
+    r3 = half_ulp_at_most(slope_tail * t_tail + t_tail * slope_head.mag() + r1 + r2)
+    r4 = half_ulp_at_most(big_t * slope_tail)
+    r5 = half_ulp_at_most(small_mag + r1 + r2 + r3 + r4)
     rho_small = r1 + r2 + r3 + r4 + r5
     # c0h + b = p(t) - c0l - small + E_slope t, and p(t) is erf(a) within the fit
     true_lo, true_hi = _erf_bounds(a_lo, a_hi)
-    near = _up(fit + e_slope * big_t + small_mag)
+    near = padded(fit + e_slope * big_t + small_mag)
     miss2, passes = _correction_miss(c0h, b, Iv(true_lo - c0l - near, true_hi - c0l + near))
-    s2 = (b + c0h).widened(_half_ulp((b + c0h).mag()))
-    t2 = _half_ulp(s2.mag()) + miss2
-    r6 = _half_ulp(t2 + small_mag + rho_small)
-    r7 = _half_ulp(t2 + small_mag + rho_small + r6 + abs(c0l))
+    s2 = (b + c0h).widened(half_ulp_at_most((b + c0h).mag()))
+    t2 = half_ulp_at_most(s2.mag()) + miss2
+    r6 = half_ulp_at_most(t2 + small_mag + rho_small)
+    r7 = half_ulp_at_most(t2 + small_mag + rho_small + r6 + abs(c0l))
     rho = rho_small + r6 + r7
     # X = true + miss2 + eps0
-    eps0 = _up(fit + e_slope * big_t + rho)
+    eps0 = padded(fit + e_slope * big_t + rho)
     # the true result changes binade at most once in a piece
     if 2 * _binade_top(true_lo) <= true_hi:
         raise ProofError(f"the piece at t = {t_lo} of the row at {row[0]} spans two binades")
@@ -214,8 +201,8 @@ def piece(row, t_lo, t_hi, a_lo, a_hi, fit):
             miss = 0.0
         unit = _ulp(low)
         x_max = high + eps0 + miss
-        final = min(_half_ulp(x_max) + eps0 + miss, unit / 2 + 2 * (eps0 + miss))
-        bound = _up(final) / unit
+        final = min(half_ulp_at_most(x_max) + eps0 + miss, unit / 2 + 2 * (eps0 + miss))
+        bound = padded(final) / unit
         if bound > worst:
             worst, missed = bound, miss > 0
     if worst > 1e3:
@@ -316,7 +303,7 @@ def prove():
         cuts += [math.nextafter(c, 0) for c in cuts]
         points = sorted({lo, hi, *[c for c in cuts if lo < c < hi]})
         for p_lo, p_hi in zip(points, points[1:]):
-            fit = _up(fit_relative * _erf_bounds(p_hi, p_hi)[1])
+            fit = padded(fit_relative * _erf_bounds(p_hi, p_hi)[1])
             bound, missed = piece(row, p_lo, p_hi, p_lo, p_hi, fit)
             account(bound, p_lo, p_hi, missed)
 

@@ -6,6 +6,7 @@ Numbers cross between the tools as exact rationals: Gappa writes its bounds as d
 high enough that their outward rounding costs nothing that a figure in ulps could show.
 """
 
+import math
 import re
 import subprocess
 from dataclasses import dataclass
@@ -230,6 +231,24 @@ def _floor_log2(q):
     while Fraction(2) ** (e + 1) <= q:
         e += 1
     return e
+
+
+# A bound that a proof keeps in a double is padded by 2^-44 of itself where it is used: more than
+# the roundings of the few dozen operations that any one such bound has been through.
+PAD = 1 + 2.0**-44
+
+
+def padded(x):
+    """A double bound, padded upward."""
+    return x * PAD
+
+
+def half_ulp_at_most(bound):
+    """Half an ulp of any double whose exact value is at most |bound|, itself a double bound."""
+    bound = padded(abs(bound))
+    if bound < 2.0**-1022:
+        return 2.0**-1075
+    return math.ldexp(1.0, math.frexp(bound)[1] - 54)
 
 
 def round_up(x, decimals):
