@@ -470,6 +470,443 @@ def low_accuracy_remainder_error(k_end):
     return error
 
 
+# --- the scalar core ----------------------------------------------------------------------
+#
+# It reduces x by pi/32 to a row j and a remainder rho = head + tail, |rho| <= pi/64, and sums the
+# row's Taylor series of tan about j pi/32; in the rows 9 to 23 the series is that of
+# tan + 1/(x - pole), and -1/(x - pole) comes from its own reduction, a 35-bit head of the distance
+# with an exact product against the 18 leading bits of its reciprocal, and one Newton step.
+# Below 12800 x is the argument itself; beyond, the reduction by pi/2 hands over a remainder y
+# with a tail, and the quadrant moves the row by 16.
+
+STEP_PARTS = [h("0x1.921fb5444p-4"), h("0x1.68c234c4cp-43"), h("0x1.98a2e03707345p-81")]
+POLE_PARTS = [h("0x1.921fb54444p-4"), h("-0x1.2e7b967674p-44"), h("0x1.8a2e03707344ap-85")]
+POLE_SHORT = h("-0x1.2e7b9676733afp-44")
+DIRECT_END = Fraction(12800)
+
+# What the reduction of |x| >= 12800 by pi/2 promises of its remainder, relatively.
+LARGE_REMAINDER = Fraction(1, 2**70)
+
+
+def core_rows():
+    from tables import trig
+    return [[rigorous.exact(v) for v in row] for row in trig.dTanTab()]
+
+
+def step_remainder_top():
+    """|rho| at most: |x 32/pi - n| <= 1/2 + 2^-37 + what the rounded 32/pi misses, for
+    |x| < 12800 (x 32/pi < 2^17), and also for the large path's |y| <= pi/4 (1 + 2^-30)."""
+    pi = pi_interval()
+    miss = mag(Interval(h("0x1.45f306dc9c883p3")) - 32 / pi)
+    return mag((Fraction(1, 2) + Fraction(1, 2**37) + DIRECT_END * miss) * pi / 32)
+
+
+def core_series_errors(rows, top):
+    """sup |series - f| on [-top, top] for each row, f = tan(j pi/32 + x), plus 1/(j pi/32 + x -
+    pi/2) in rows 9 to 23: absolute, but relative in row 0 and handled apart in row 16."""
+    lines = ["prec = 300!;", "display = dyadic!;"]
+    for j, row in enumerate(rows):
+        c = [row[0] + row[1], row[2] + row[3]] + row[4:]
+        poly = " + ".join(f"{sollya_number(v)}*x^{n}" for n, v in enumerate(c) if v != 0)
+        theta = f"({j}*pi/32 + x)"
+        if j == 16:
+            continue
+        f = f"tan{theta}" + (f" + 1/({theta} - pi/2)" if 9 <= j <= 23 else "")
+        mode = "relative" if j == 0 else "absolute"
+        lines.append(f"print(sup(supnorm({poly}, {f}, [-{sollya_number(top)}; "
+                     f"{sollya_number(top)}], {mode}, 2^-20)));")
+    out = rigorous.sollya("\n".join(lines) + "\n").split()
+    if len(out) != 31:
+        raise ProofError("supnorm gave no bound:\n" + " ".join(out))
+    values = [rigorous.dyadic(v) for v in out]
+    return values[:16] + [None] + values[16:]
+
+
+def cot_series_error(row, top):
+    """Row 16: -cot x + 1/x = sum 2 zeta(2m) / pi^2m x^(2m-1). The row holds these up to x^15,
+    each rounded to a double; beyond, the terms are at most 4 (x/pi)^(2m-1) / pi."""
+    pi = pi_interval()
+    error = Fraction(0)
+    for m in range(1, 9):
+        n = 2 * m - 1
+        true = 2 * zeta_interval(2 * m) / power(pi, 2 * m)
+        error += mag(Interval(row[n + 2] if n > 1 else row[2] + row[3]) - true) * top ** n
+    ratio = mag(power(top / pi, 2))
+    if ratio >= Fraction(1, 2):
+        raise ProofError("the series of cot does not converge fast enough")
+    error += mag(4 / pi * power(top / pi, 17)) / (1 - ratio)
+    return error
+
+
+def power(x, n):
+    result = Interval(1)
+    for _ in range(n):
+        result = result * x
+    return result
+
+
+def zeta_interval(n):
+    """zeta(n) for even n, outward, from MPFR's correctly rounded zeta."""
+    return Interval(down(gmpy2.zeta, n), up(gmpy2.zeta, n))
+
+
+def split(total):
+    """An error-free sum: the head is the rounded sum and the tail the exact rest, as one rounding
+    variable that the two carry with opposite signs."""
+    head = total.rounded(DOUBLE)
+    key = max(head.terms)
+    tail = Tracked(Interval(0), {key: -head.terms[key]})
+    return head, tail
+
+
+def fast_sum_is_exact(a, b):
+    """Dekker's sum is error-free where |a| >= |b|."""
+    if a.terms == {} and mag(a.exact) == 0:
+        return
+    if least(a.exact) - a.linear() - a.rest < mag(b.exact) + b.linear() + b.rest:
+        raise ProofError("a fast sum whose first term may be the smaller")
+
+
+def core_sum(row, lo, hi, tail_top, large, pole):
+    """The core's sum before its last rounding, for a remainder rho = head + tail in [lo, hi]; its
+    exact counterpart is the row's series at rho, less W = 1/(x - pole) in the pole rows. `pole`
+    is None or (W as an Interval, the bound of |ih + pole tail - W|)."""
+    t = Tracked.count = Tracked.count + 1
+    head = Tracked(Interval(lo, hi), {t: Interval(tail_top)})
+    tail = Tracked(Interval(0), {t: Interval(-tail_top)})
+    if large:  # the tail of the remainder by pi/32 plus that of y, rounded
+        tail = tail.rounded(DOUBLE)
+    c0h, c0l, c1h, c1l = row[:4]
+    k2 = head * Tracked(c1h)  # c1h is 0, 1 or 2
+    k1 = mul(head, Tracked(c1l), DOUBLE)
+    if c1h != 0:
+        # both are products of the head, and |c1h| > |c1l|: the fast sum is error-free
+        if abs(c1h) < abs(c1l) * (1 + DOUBLE[0]):
+            raise ProofError("the heads of the linear term are out of order")
+        m, m_tail = split(k2 + k1)
+    else:
+        m, m_tail = k1, Tracked(Interval(0))
+    c1 = Tracked(c1h + c1l).rounded(DOUBLE)
+    tails = add(add(m_tail, mul(c1, tail, DOUBLE), DOUBLE), Tracked(c0l), DOUBLE)
+
+    c = row[2:]  # c[n] is the coefficient of r^n from n = 2
+    r2 = mul(head, head, DOUBLE)
+    r4 = mul(r2, r2, DOUBLE)
+    r5 = mul(head, r4, DOUBLE)
+
+    def two(n):
+        return add(mul(Tracked(c[n + 1]), head, DOUBLE), Tracked(c[n]), DOUBLE)
+
+    def three(n):
+        return add(two(n), mul(Tracked(c[n + 2]), r2, DOUBLE), DOUBLE)
+
+    low = add(add(mul(two(2), r2, DOUBLE), mul(Tracked(c[4]), r4, DOUBLE), DOUBLE),
+              mul(three(5), r5, DOUBLE), DOUBLE)
+    high = add(add(add(two(8), mul(two(10), r2, DOUBLE), DOUBLE),
+                   mul(Tracked(c[12]), r4, DOUBLE), DOUBLE), mul(three(13), r5, DOUBLE), DOUBLE)
+    higher = add(low, mul(high, mul(r4, r4, DOUBLE), DOUBLE), DOUBLE)
+
+    if pole is None:
+        first = Tracked(c0h)
+        pole_tail = None
+    else:
+        w, within = pole
+        key = Tracked.count = Tracked.count + 1
+        cut = Interval(mag(w) * Fraction(1, 2**17) * (1 + Fraction(1, 2**10)))
+        # c0h - ih is exact (checked by the caller); ih = W + cut t, tail = -cut t + within t'
+        first = Tracked(Interval(c0h) - w, {key: Interval(0) - cut})
+        other = Tracked.count = Tracked.count + 1
+        pole_tail = Tracked(Interval(0), {key: Interval(0) - cut, other: Interval(within)})
+    fast_sum_is_exact(first, m)
+    s_head, s_tail = split(first + m)
+    total = add(add(higher, tails, DOUBLE), s_tail, DOUBLE)
+    if pole_tail is not None:
+        total = add(total, Tracked(Interval(0)) + pole_tail * Tracked(-1), DOUBLE)
+    return s_head + total
+
+
+def least_distance_to_quarter_turns(e_lo, e_hi):
+    """A lower bound of |a - k pi/2| over the doubles a of the binades 2^e_lo to 2^e_hi, k > 0:
+    with beta = 2^(e-52) / (pi/2) it is pi/2 times min ||m beta|| over m < 2^53, which the last
+    convergent of beta's continued fraction with a denominator below 2^53 attains."""
+    least = None
+    with gmpy2.local_context(gmpy2.get_context(), precision=1500, round=gmpy2.RoundToNearest):
+        half_pi = gmpy2.const_pi() / 2
+        for e in range(e_lo, e_hi + 1):
+            beta = gmpy2.frac(mpfr(2) ** (e - 52) / half_pi)
+            x, q0, q1 = beta, 1, 0
+            best = None
+            for _ in range(200):  # the denominators at least double every two steps
+                a = int(gmpy2.floor(x))
+                q0, q1 = q1, a * q1 + q0
+                if q1 >= 2**53:
+                    break
+                distance = abs(q1 * beta - gmpy2.rint(q1 * beta))
+                best = distance if best is None else min(best, distance)
+                x = 1 / (x - a)
+            value = rigorous.exact(best * half_pi) * (1 - Fraction(1, 2**1000))
+            least = value if least is None else min(least, value)
+    return least
+
+
+def pole_reduction(L, o_lo, o_hi, large):
+    """(relative error of the distance o_c = H + T to the pole, a bound of |T/H|), for distances
+    o with o_lo <= |o| <= o_hi and multiples of pi/32 up to L (0 on the large path, where o is
+    y itself). Three parts: L B1 and L B2 are exact (39 bits against L/16 < 2^13), so are
+    m = x - L B1 (on the grid of x, |m| < 1) and the fast sum with L B2; L B3 and the tail round.
+    The 35-bit head H is cut from the two-part difference s' = m - L B2', within 2^-34 of it, and
+    T = (d_head - H) + d_tail rounds once, d_head - H being exact (Sterbenz)."""
+    u = DOUBLE[0]
+    pi = pi_interval()
+    cut = Fraction(1, 2**34)
+    # Each as a part that is absolute, over o_lo, and a part relative to o.
+    if large:
+        three = LARGE_REMAINDER
+        apart = LARGE_REMAINDER + u
+    else:
+        b3 = abs(POLE_PARTS[2])
+        three = (L * mag(pi / 32 - sum(POLE_PARTS)) + u * L * b3 * (2 + u)) / o_lo + 2 * u * u
+        product = L * abs(POLE_SHORT)
+        apart = (L * mag(pi / 32 - (POLE_PARTS[0] + POLE_SHORT))
+                 + u * Fraction(2) ** rigorous._floor_log2(product)) / o_lo + 2 * u
+    if apart >= Fraction(1, 2):
+        raise ProofError("the head of the pole's distance may vanish")
+    t_top = (three + apart + cut * (1 + apart)) * (1 + u)  # |T| / |o|
+    h_lo = (1 - apart) * (1 - cut)  # |H| / |o|
+    return three + u * t_top, t_top / h_lo
+
+
+def pole_term_error(relative_o, t_over_h):
+    """The relative error of ih + pole tail against 1/o, o the true distance. With I = fl(1/H),
+    ih = I cut to 18 bits (ih = I (1 - tau), 0 <= tau < 2^-17) and phi = 1 - I (H + T):
+    ih + I ((1 - ih H) - I T) = (1 - phi^2)/(H + T) - I tau (1 - I H), where 1 - ih H is exact;
+    then I T, the difference and its product with I round."""
+    u = DOUBLE[0]
+    tau = Fraction(1, 2**17)
+    phi = u + (1 + u) * t_over_h
+    i_rel = (1 + u) / (1 - t_over_h)  # |I| (H + T) at most
+    e0 = tau + u * (1 + tau)  # |1 - ih H|
+    it = i_rel * t_over_h / (1 - t_over_h) * (1 + u)  # |I T| (H + T) / ... relative to 1
+    g = (e0 + it) * (1 + u)
+    newton = phi * phi + i_rel * tau * u + i_rel * (u * it + u * (e0 + it) + u * g) * (1 + u)
+    to_true = relative_o / (1 - relative_o)
+    return (1 + newton) * (1 + to_true) - 1
+
+
+def angle_tangent(j, lo, hi):
+    """tan(j pi/32 + rho) over rho in [lo, hi], for j other than 16, outward."""
+    pi = pi_interval()
+    angle = (j if j < 16 else j - 32) * pi / 32 + Interval(lo, hi)
+    return (rigorous.exact(down(gmpy2.tan, angle.lo)), rigorous.exact(up(gmpy2.tan, angle.hi)))
+
+
+def ulp_at(q):
+    """One ulp of the doubles of the binade of q > 0 (of the least normal, below it)."""
+    return Fraction(2) ** rigorous.ulp_exponent(q)
+
+
+def step_absolute(n):
+    """|rho_c - rho| for multiples of pi/32 up to n, beyond a relative u^2: n A1 and n A2 are exact
+    (35 bits against n < 2^18), so are x - n A1 (grid of x, below 1/16) and the fast sum; what
+    rounds is n A3, and the tail once."""
+    u = DOUBLE[0]
+    miss = mag(pi_interval() / 32 - sum(STEP_PARTS))
+    return n * miss + u * n * STEP_PARTS[2] * (2 + u)
+
+
+def nearest_double_distances(k_end):
+    """For each k up to k_end, the distance from k pi/2 to the nearest double, exactly enough."""
+    found = {}
+    with gmpy2.local_context(gmpy2.get_context(), precision=400):
+        for k in range(1, k_end + 1):
+            centre = k * gmpy2.const_pi() / 2
+            with gmpy2.local_context(Doubles.context):
+                a = mpfr(centre)
+            found[k] = rigorous.exact(abs(mpfr(a, 400) - centre)) * (1 - Fraction(1, 2**300))
+    return found
+
+
+def nearest_and_next(k):
+    """The double nearest to k pi/2, and a lower bound of the distance of every other."""
+    with gmpy2.local_context(gmpy2.get_context(), precision=400):
+        centre = k * gmpy2.const_pi() / 2
+        with gmpy2.local_context(Doubles.context):
+            a = mpfr(centre)
+            neighbours = [gmpy2.next_below(a), gmpy2.next_above(a)]
+        others = min(abs(mpfr(b, 400) - centre) for b in neighbours)
+    return a, rigorous.exact(others) * (1 - Fraction(1, 2**300))
+
+
+def pole_term_exactly(a, L):
+    """The relative error of ih + pole tail against 1/(a - L pi/32), the core's steps run in
+    doubles: the distance in three parts and in two, its 35-bit head, the reciprocal, its 18-bit
+    head and the Newton step."""
+    def cut(v, bits):
+        e, m = gmpy2.frexp(v)  # v = m 2^e, 1/2 <= |m| < 1
+        scale = mpfr(2) ** bits
+        return gmpy2.trunc(m * scale) / scale * mpfr(2) ** e
+
+    b = [mpfr(float(v)) for v in POLE_PARTS]
+    short = mpfr(float(POLE_SHORT))
+    with gmpy2.local_context(Doubles.context):
+        n = mpfr(L)
+        m = a - n * b[0]
+        minus = n * -b[1]
+        d_head = m + minus
+        d_error = (m - d_head) + minus
+        d_tail = d_error - n * b[2]
+        head = cut(m - n * short, 35)
+        tail = (d_head - head) + (d_tail + 0)
+        inverse = 1 / head
+        inverse_head = cut(inverse, 18)
+        pole_tail = inverse * ((1 - inverse_head * head) - inverse * tail)
+    with gmpy2.local_context(gmpy2.get_context(), precision=400):
+        o = mpfr(a, 400) - L * gmpy2.const_pi() / 32
+        true = 1 / o
+        value = mpfr(inverse_head, 400) + pole_tail
+        error = abs(value / true - 1)
+    return rigorous.exact(error) * (1 + Fraction(1, 2**100)) + Fraction(1, 2**200)
+
+
+def core_bound(large, rows, series, cot_error):
+    """The scalar core's bound in ulps: below 12800, or (large) beyond, where the reduction by
+    pi/2 hands over y = y_head + y_tail within LARGE_REMAINDER of the remainder, relatively."""
+    u = DOUBLE[0]
+    top = step_remainder_top()
+    pi = pi_interval()
+    n_end = int(DIRECT_END * 32 / 3) if not large else 8  # 32/pi < 32/3
+    least_r = least_distance_to_quarter_turns(-1, 1023)
+    if not large:
+        k_end = int(DIRECT_END * 2 / 3) + 1
+        distances = nearest_double_distances(k_end)
+        # Near k pi/2 the remainder is at least the distance of the nearest double; the errors
+        # that do not shrink with it are largest there. k is even for row 0, odd for row 16.
+        tiny_relative = {j: max(step_absolute(16 * k) / d for k, d in distances.items()
+                                if k % 2 == j // 16) for j in (0, 16)}
+        # Where the bound is weak (the nearest double to a few k pi/2), that double's pole term
+        # is run as the core runs it; the next doubles are an ulp away.
+        tiny_pole, singled = Fraction(0), []
+        for k, d in distances.items():
+            if k % 2 == 1:
+                r, t_h = pole_reduction(16 * k, d, Fraction(1, 2**29), large)
+                bound = pole_term_error(r, t_h)
+                if bound > Fraction(1, 2**60):
+                    a, next_distance = nearest_and_next(k)
+                    singled.append((a, pole_term_exactly(a, 16 * k)))
+                    bound = pole_term_error(*pole_reduction(16 * k, next_distance,
+                                                            Fraction(1, 2**29), large))
+                tiny_pole = max(tiny_pole, bound)
+        rest_near_pole = Fraction(0)  # the relative error but the pole term's, near a pole
+    worst = Fraction(0)
+    for j in range(32):
+        row = rows[j]
+        odd = j in (0, 16)
+        if odd:
+            # Below 2^-30 what is not relative to rho is of order u^2, and pieces may be wide.
+            # Below 2^-30 what is not relative to rho is of order u^2, and pieces may be wide in
+            # row 0; not in row 16, where the pole's term grows as rho shrinks.
+            cuts = [Fraction(2) ** e for e in range(-252, -30, 8)] if j == 0 else []
+            first = -30 if j == 0 else -62
+            cuts += [Fraction(2 + q, 2) * Fraction(2) ** e for e in range(first, -4) for q in range(2)]
+            cuts = [c for c in cuts if c < top] + [top]
+            pieces = list(zip(cuts, cuts[1:]))
+        else:
+            cuts = [-top + 2 * top * Fraction(q, 8) for q in range(9)]
+            pieces = list(zip(cuts, cuts[1:]))
+        for lo, hi in pieces:
+            if odd and hi < least_r and (large or j == 16):
+                continue  # no remainder of a nonzero multiple comes so close
+            reduced_exactly = odd and not large and hi < least_r  # only n = 0 remains
+            # the absolute error of the remainder, and its relative error where it is tiny
+            if large:
+                absolute = LARGE_REMAINDER * (mag(Interval(lo, hi)) + (0 if odd else mag(pi) / 4)) \
+                    + step_absolute(8)
+            elif reduced_exactly:
+                absolute = Fraction(0)
+            elif odd and lo < Fraction(1, 2**30):
+                absolute = tiny_relative[j] * hi
+            else:
+                absolute = step_absolute(n_end)
+            absolute += u * u * mag(Interval(lo, hi))
+            wlo, whi = lo - absolute, hi + absolute
+            big = mag(Interval(wlo, whi))
+            tail_top = (u * Fraction(2) ** rigorous._floor_log2(big * (1 + u)) * (1 + u)
+                        + u * n_end * STEP_PARTS[2] * (1 + 2 * u))
+            if large:
+                tail_top = tail_top * 2 + u * (Fraction(1, 2) if not odd else big)
+            if reduced_exactly:
+                tail_top = Fraction(0)  # n = 0: x - 0 A1 - 0 A2 is x, and the tail 0
+            pole = None
+            if 9 <= j <= 23:
+                o = (j - 16) * pi / 32 + Interval(wlo, whi)
+                o_lo, o_hi = least(o), mag(o)
+                if not large and j == 16 and lo < Fraction(1, 2**30):
+                    rel = tiny_pole
+                else:
+                    r, t_h = pole_reduction(n_end + 16, o_lo, o_hi, large)
+                    rel = pole_term_error(r, t_h)
+                w = Interval(1) / o
+                pole = (w, mag(w) * rel)
+                check_pole_difference(row[0], w)
+            total = core_sum(row, wlo, whi, tail_top, large, pole)
+            error = total.linear() + total.rest
+            if j == 16:
+                y_lo = rigorous.exact(down(lambda v: 1 / gmpy2.tan(v), Interval(hi).hi))
+                y_hi = rigorous.exact(up(lambda v: 1 / gmpy2.tan(v), Interval(lo).lo))
+                gain = 1 + y_hi * y_hi  # |d cot| = 1 + cot^2
+                error += cot_error + absolute * gain
+            else:
+                t_lo, t_hi = angle_tangent(j, wlo, whi)
+                y_lo, y_hi = (t_lo, t_hi) if t_lo > 0 else (-t_hi, -t_lo)
+                if y_lo <= 0 and j != 0:
+                    raise ProofError(f"row {j} meets a zero")
+                gain = 1 + max(t_lo * t_lo, t_hi * t_hi)
+                if pole is not None:
+                    gain += mag(pole[0]) ** 2
+                if j == 0:
+                    y_lo = rigorous.exact(down(gmpy2.tan, Interval(lo).lo))
+                    y_hi = rigorous.exact(up(gmpy2.tan, Interval(hi).hi))
+                    error += series[0] * y_hi
+                else:
+                    error += series[j]
+                error += absolute * gain
+            if j == 16:
+                # The pole term's error is relative to 1/rho, which is |y| within tan rho / rho.
+                rest = (error - pole[1]) / y_lo
+                pole_part = pole[1] / mag(pole[0]) * trig_interval(gmpy2.tan, whi, whi)[1] / whi
+                if not large and lo < Fraction(1, 2**30):
+                    rest_near_pole = max(rest_near_pole, rest)
+                ulps = Fraction(1, 2) + (rest + pole_part) * binade_factor(y_lo, y_hi)
+            elif odd:
+                ulps = Fraction(1, 2) + error / y_lo * binade_factor(y_lo, y_hi)
+            else:
+                ulps = Fraction(1, 2) + error / ulp_at(y_lo)
+            if ulps > worst:
+                worst, worst_at = ulps, (j, lo, hi)
+    if not large:
+        # The doubles nearest to a few odd multiples of pi/2, in the place of their own result.
+        for a, pole_error in singled:
+            with gmpy2.local_context(gmpy2.get_context(), precision=400):
+                y = abs(gmpy2.tan(mpfr(a, 400)))
+            y = rigorous.exact(y)
+            place = y / ulp_at(y) * (1 + Fraction(1, 2**100))
+            ulps = Fraction(1, 2) + (pole_error * (1 + Fraction(1, 2**40)) + rest_near_pole) * place
+            if ulps > worst:
+                worst, worst_at = ulps, (16, a, a)
+    return worst, worst_at
+
+
+def check_pole_difference(c0h, w):
+    """c0h - ih is exact: c0h has 40 significant bits, ih 18, and their difference fits in 53."""
+    ih_lo = least(w) * (1 - Fraction(1, 2**16))
+    ih_hi = mag(w) * (1 + Fraction(1, 2**16))
+    if c0h == 0:
+        return
+    grid = min(rigorous._floor_log2(abs(c0h)) - 39, rigorous._floor_log2(ih_lo) - 17)
+    if rigorous._floor_log2(abs(c0h) + ih_hi) - grid > 52:
+        raise ProofError("c0h - ih may round")
+
+
 def prove():
     # Interval negates its ends in the current context, so that must hold them exactly.
     with gmpy2.local_context(gmpy2.get_context(), precision=HIGH):
@@ -478,7 +915,22 @@ def prove():
 
 def proofs():
     k_end = int(FAST_END * TWO_BY_PI + Fraction(1, 2))
-    high, high_at = vector_bound(high_accuracy_evaluation, high_accuracy_remainder_error(k_end))
-    low, low_at = vector_bound(low_accuracy_evaluation, low_accuracy_remainder_error(k_end))
-    print(float(high), [float(v) for v in high_at], float(low), [float(v) for v in low_at])
-    return {}
+    high, _ = vector_bound(high_accuracy_evaluation, high_accuracy_remainder_error(k_end))
+    low, _ = vector_bound(low_accuracy_evaluation, low_accuracy_remainder_error(k_end))
+    rows = core_rows()
+    top = step_remainder_top() * (1 + WIDEN)
+    series = core_series_errors(rows, top)
+    cot_error = cot_series_error(rows[16], top)
+    direct, _ = core_bound(False, rows, series, cot_error)
+    large, _ = core_bound(True, rows, series, cot_error)
+    core = max(direct, large)
+    return {
+        "Tan_64f_A53": rigorous.Bound(
+            figure=max(high, core),
+            where="results just below 1, r near pi/4: the rational function's own error, the "
+                  "higher terms in double and the shared division in extended precision"),
+        "Tan_64f_A50": rigorous.Bound(
+            figure=max(low, core),
+            where="results just below 1, r near pi/4, k near 81000: the approximation, the "
+                  "roundings of r, of P and Q in double, and k P4 left uncorrected"),
+    }
