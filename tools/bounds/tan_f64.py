@@ -66,16 +66,22 @@ def pi_interval():
     return Interval(down(gmpy2.const_pi), up(gmpy2.const_pi))
 
 
+def rational(x):
+    """An mpfr, a double, an integer or a Fraction as a Fraction of Python integers, exactly."""
+    q = rigorous.exact(x)
+    return Fraction(int(q.numerator), int(q.denominator))
+
+
 def mag(x):
     """The largest |v| of an Interval, as a Fraction."""
-    return rigorous.exact(x.magnitude())
+    return rational(x.magnitude())
 
 
 def least(x):
     """The least |v| of an Interval, as a Fraction."""
     if x.lo <= 0 <= x.hi:
         return Fraction(0)
-    return rigorous.exact(min(abs(x.lo), abs(x.hi)))
+    return rational(min(abs(x.lo), abs(x.hi)))
 
 
 class Tracked:
@@ -204,7 +210,7 @@ def high_accuracy_remainder(a, k):
         tail = e - kf * c3
         head = u2 + tail
         low = (u2 - head) + tail
-    return rigorous.exact(head) + rigorous.exact(low)
+    return rational(head) + rational(low)
 
 
 def low_accuracy_remainder(a, k):
@@ -214,7 +220,7 @@ def low_accuracy_remainder(a, k):
         r = a
         for part in FOUR_PARTS:
             r = r - kf * mpfr(float(part))
-    return rigorous.exact(r)
+    return rational(r)
 
 
 def high_accuracy_absolute(k, r):
@@ -279,7 +285,7 @@ def tiny_remainders(kernel_remainder, absolute, k_end, tiny, target):
                     r_true = mpfr(a) - centre  # within 2^-390 of a - m pi/2
                     if r_true == 0:
                         raise ProofError("a double on a multiple of pi/2")
-                    r_true = rigorous.exact(r_true)
+                    r_true = rational(r_true)
                     rel = abs(kernel_remainder(a, m) - r_true) / abs(r_true)
                     worst = max(worst, rel * (1 + Fraction(1, 2**100)) + Fraction(1, 2**150))
         k = top + 1
@@ -319,7 +325,7 @@ def approximation_errors(pieces):
 
 def trig_interval(f, lo, hi):
     """f(lo) to f(hi) for a function f increasing on [lo, hi], outward."""
-    return (rigorous.exact(down(f, Interval(lo).lo)), rigorous.exact(up(f, Interval(hi).hi)))
+    return (rational(down(f, Interval(lo).lo)), rational(up(f, Interval(hi).hi)))
 
 
 def binade_factor(lo, hi):
@@ -484,13 +490,60 @@ POLE_PARTS = [h("0x1.921fb54444p-4"), h("-0x1.2e7b967674p-44"), h("0x1.8a2e03707
 POLE_SHORT = h("-0x1.2e7b9676733afp-44")
 DIRECT_END = Fraction(12800)
 
-# What the reduction of |x| >= 12800 by pi/2 promises of its remainder, relatively.
-LARGE_REMAINDER = Fraction(1, 2**70)
+# What the reduction of |x| >= 12800 by pi/2 hands over, relatively: below 2^30 proven by
+# `subtraction_remainder`; beyond, by multiplication with the bits of 4/pi, taken as given.
+LARGE_REMAINDER = Fraction(1, 2**62)
+
+QUARTER_FOUR = [h("0x1.921fb54p-1"), h("0x1.10b4612p-31"), h("-0x1.676733cp-61"),
+                h("0x1.1701b839a252p-89")]
+QUARTER_FIVE = [h("0x1.921fap-1"), h("0x1.54443p-21"), h("-0x1.73dcap-44"), h("-0x1.3b39ap-64"),
+                h("0x1.45c06e0e68948p-87")]
+
+
+def subtraction_remainder():
+    """The relative error of the remainder that the reduction by subtraction of k pi/4 (k even,
+    |x| from 12800 to 2^30) hands over. The products of k (below 2^31) with all parts but the last
+    are exact, and so is each difference or fast sum before the last: by Dekker where the first
+    term is the larger, else because both lie on the grids of x and of the parts, within 53 bits.
+    The differences' errors e vanish where |r| is small (below 2^-35 with four parts, 2^-31 with
+    five), and are at most half an ulp of a value below 1 elsewhere. What rounds: k times the last
+    part, the sum of the errors, its difference with that product, and the final fast sum, which
+    may be inexact only where the tail outweighs the head. Over each binade, |r| is at least the
+    least distance of its doubles to a multiple of pi/2. Returns a relative bound, and an
+    absolute one for every r."""
+    u = DOUBLE[0]
+    pi = pi_interval()
+    worst, absolute = Fraction(0), Fraction(0)
+    for e in range(13, 30):
+        parts, small = (QUARTER_FOUR, Fraction(1, 2**35)) if e < 23 else \
+            (QUARTER_FIVE, Fraction(1, 2**31))
+        k = int(Fraction(2) ** (e + 1) * 4 / 3) + 2  # 4/pi < 4/3
+        miss = k * mag(pi / 4 - sum(parts))
+        last = k * abs(parts[-1]) * (1 + u)
+        # |r| below `small`: only the last product, its rounding, and the final fast sum, which
+        # is exact where |r| is at least twice the product.
+        least = least_distance_to_quarter_turns(e, e)
+        h_top = small * (1 + u) + last
+        first = u * (last + u * h_top)
+        second = u * (u * h_top + first)
+        if least > 2 * last * (1 + u) + miss:
+            first = second = Fraction(0)
+        tiny = (miss + u * last + first + second) / least
+        # elsewhere: the errors of the differences, each half an ulp of a value below 1, add to
+        # at most u, and their sum and its difference with the product round; the fast sum is
+        # exact, its head being the larger
+        errors = u
+        wide = (miss + u * last + u * errors * (1 + u) + u * (errors * (1 + u) + last) * (1 + u)) \
+            / small
+        worst = max(worst, tiny, wide)
+        absolute = max(absolute, miss + u * last + first + second,
+                       miss + u * last + u * errors * (1 + u) + u * (errors * (1 + u) + last) * 2)
+    return worst + u * u, absolute + u * u
 
 
 def core_rows():
     from tables import trig
-    return [[rigorous.exact(v) for v in row] for row in trig.dTanTab()]
+    return [[rational(v) for v in row] for row in trig.dTanTab()]
 
 
 def step_remainder_top():
@@ -644,12 +697,12 @@ def least_distance_to_quarter_turns(e_lo, e_hi):
                 distance = abs(q1 * beta - gmpy2.rint(q1 * beta))
                 best = distance if best is None else min(best, distance)
                 x = 1 / (x - a)
-            value = rigorous.exact(best * half_pi) * (1 - Fraction(1, 2**1000))
+            value = rational(best * half_pi) * (1 - Fraction(1, 2**1000))
             least = value if least is None else min(least, value)
     return least
 
 
-def pole_reduction(L, o_lo, o_hi, large):
+def pole_reduction(L, o_lo, o_hi, large, large_relative=LARGE_REMAINDER):
     """(relative error of the distance o_c = H + T to the pole, a bound of |T/H|), for distances
     o with o_lo <= |o| <= o_hi and multiples of pi/32 up to L (0 on the large path, where o is
     y itself). Three parts: L B1 and L B2 are exact (39 bits against L/16 < 2^13), so are
@@ -661,8 +714,8 @@ def pole_reduction(L, o_lo, o_hi, large):
     cut = Fraction(1, 2**34)
     # Each as a part that is absolute, over o_lo, and a part relative to o.
     if large:
-        three = LARGE_REMAINDER
-        apart = LARGE_REMAINDER + u
+        three = large_relative
+        apart = large_relative + u
     else:
         b3 = abs(POLE_PARTS[2])
         three = (L * mag(pi / 32 - sum(POLE_PARTS)) + u * L * b3 * (2 + u)) / o_lo + 2 * u * u
@@ -697,7 +750,7 @@ def angle_tangent(j, lo, hi):
     """tan(j pi/32 + rho) over rho in [lo, hi], for j other than 16, outward."""
     pi = pi_interval()
     angle = (j if j < 16 else j - 32) * pi / 32 + Interval(lo, hi)
-    return (rigorous.exact(down(gmpy2.tan, angle.lo)), rigorous.exact(up(gmpy2.tan, angle.hi)))
+    return (rational(down(gmpy2.tan, angle.lo)), rational(up(gmpy2.tan, angle.hi)))
 
 
 def ulp_at(q):
@@ -722,7 +775,7 @@ def nearest_double_distances(k_end):
             centre = k * gmpy2.const_pi() / 2
             with gmpy2.local_context(Doubles.context):
                 a = mpfr(centre)
-            found[k] = rigorous.exact(abs(mpfr(a, 400) - centre)) * (1 - Fraction(1, 2**300))
+            found[k] = rational(abs(mpfr(a, 400) - centre)) * (1 - Fraction(1, 2**300))
     return found
 
 
@@ -734,7 +787,7 @@ def nearest_and_next(k):
             a = mpfr(centre)
             neighbours = [gmpy2.next_below(a), gmpy2.next_above(a)]
         others = min(abs(mpfr(b, 400) - centre) for b in neighbours)
-    return a, rigorous.exact(others) * (1 - Fraction(1, 2**300))
+    return a, rational(others) * (1 - Fraction(1, 2**300))
 
 
 def pole_term_exactly(a, L):
@@ -765,7 +818,7 @@ def pole_term_exactly(a, L):
         true = 1 / o
         value = mpfr(inverse_head, 400) + pole_tail
         error = abs(value / true - 1)
-    return rigorous.exact(error) * (1 + Fraction(1, 2**100)) + Fraction(1, 2**200)
+    return rational(error) * (1 + Fraction(1, 2**100)) + Fraction(1, 2**200)
 
 
 def core_bound(large, rows, series, cot_error):
@@ -773,6 +826,11 @@ def core_bound(large, rows, series, cot_error):
     pi/2 hands over y = y_head + y_tail within LARGE_REMAINDER of the remainder, relatively."""
     u = DOUBLE[0]
     top = step_remainder_top()
+    if large:
+        by_subtraction = subtraction_remainder()
+        large_relative = max(LARGE_REMAINDER, by_subtraction[0])
+        large_absolute = max(LARGE_REMAINDER * mag(pi_interval()) / 4 * (1 + Fraction(1, 2**20)),
+                             by_subtraction[1])
     pi = pi_interval()
     n_end = int(DIRECT_END * 32 / 3) if not large else 8  # 32/pi < 32/3
     least_r = least_distance_to_quarter_turns(-1, 1023)
@@ -805,8 +863,9 @@ def core_bound(large, rows, series, cot_error):
             # Below 2^-30 what is not relative to rho is of order u^2, and pieces may be wide.
             # Below 2^-30 what is not relative to rho is of order u^2, and pieces may be wide in
             # row 0; not in row 16, where the pole's term grows as rho shrinks.
-            cuts = [Fraction(2) ** e for e in range(-252, -30, 8)] if j == 0 else []
-            first = -30 if j == 0 else -62
+            wide = j == 0 and not large  # there tiny remainders are x itself, reduced exactly
+            cuts = [Fraction(2) ** e for e in range(-252, -30, 8)] if wide else []
+            first = -30 if wide else -62
             cuts += [Fraction(2 + q, 2) * Fraction(2) ** e for e in range(first, -4) for q in range(2)]
             cuts = [c for c in cuts if c < top] + [top]
             pieces = list(zip(cuts, cuts[1:]))
@@ -814,13 +873,17 @@ def core_bound(large, rows, series, cot_error):
             cuts = [-top + 2 * top * Fraction(q, 8) for q in range(9)]
             pieces = list(zip(cuts, cuts[1:]))
         for lo, hi in pieces:
-            if odd and hi < least_r and (large or j == 16):
-                continue  # no remainder of a nonzero multiple comes so close
+            if odd and (large or j == 16):
+                if hi < least_r:
+                    continue  # no remainder of a nonzero multiple comes so close
+                lo = max(lo, least_r)
             reduced_exactly = odd and not large and hi < least_r  # only n = 0 remains
             # the absolute error of the remainder, and its relative error where it is tiny
             if large:
-                absolute = LARGE_REMAINDER * (mag(Interval(lo, hi)) + (0 if odd else mag(pi) / 4)) \
-                    + step_absolute(8)
+                # rows 0 and 16 take y itself (n = 0), whose error is relative to it; the others
+                # have |y| of at least pi/64, and an absolute bound serves
+                absolute = large_relative * mag(Interval(lo, hi)) if odd else \
+                    large_absolute + step_absolute(8)
             elif reduced_exactly:
                 absolute = Fraction(0)
             elif odd and lo < Fraction(1, 2**30):
@@ -843,7 +906,8 @@ def core_bound(large, rows, series, cot_error):
                 if not large and j == 16 and lo < Fraction(1, 2**30):
                     rel = tiny_pole
                 else:
-                    r, t_h = pole_reduction(n_end + 16, o_lo, o_hi, large)
+                    r, t_h = pole_reduction(n_end + 16, o_lo, o_hi, large,
+                                            large_relative if large else 0)
                     rel = pole_term_error(r, t_h)
                 w = Interval(1) / o
                 pole = (w, mag(w) * rel)
@@ -851,21 +915,24 @@ def core_bound(large, rows, series, cot_error):
             total = core_sum(row, wlo, whi, tail_top, large, pole)
             error = total.linear() + total.rest
             if j == 16:
-                y_lo = rigorous.exact(down(lambda v: 1 / gmpy2.tan(v), Interval(hi).hi))
-                y_hi = rigorous.exact(up(lambda v: 1 / gmpy2.tan(v), Interval(lo).lo))
-                gain = 1 + y_hi * y_hi  # |d cot| = 1 + cot^2
-                error += cot_error + absolute * gain
+                y_lo = rational(down(lambda v: 1 / gmpy2.tan(v), Interval(hi).hi))
+                y_hi = rational(up(lambda v: 1 / gmpy2.tan(v), Interval(lo).lo))
+                # The remainder's error moves the pole's term within its own bound, and the
+                # series 1/r - cot r by at most |r|: its slope (r^2 - sin^2 r)/(r sin r)^2 is
+                # below 1 here.
+                error += cot_error + absolute
             else:
                 t_lo, t_hi = angle_tangent(j, wlo, whi)
                 y_lo, y_hi = (t_lo, t_hi) if t_lo > 0 else (-t_hi, -t_lo)
                 if y_lo <= 0 and j != 0:
                     raise ProofError(f"row {j} meets a zero")
+                # the slope of tan, or of tan + 1/o: 1 + tan^2 - 1/o^2
                 gain = 1 + max(t_lo * t_lo, t_hi * t_hi)
                 if pole is not None:
-                    gain += mag(pole[0]) ** 2
+                    gain = max(gain, mag(pole[0]) ** 2)
                 if j == 0:
-                    y_lo = rigorous.exact(down(gmpy2.tan, Interval(lo).lo))
-                    y_hi = rigorous.exact(up(gmpy2.tan, Interval(hi).hi))
+                    y_lo = rational(down(gmpy2.tan, Interval(lo).lo))
+                    y_hi = rational(up(gmpy2.tan, Interval(hi).hi))
                     error += series[0] * y_hi
                 else:
                     error += series[j]
@@ -888,7 +955,7 @@ def core_bound(large, rows, series, cot_error):
         for a, pole_error in singled:
             with gmpy2.local_context(gmpy2.get_context(), precision=400):
                 y = abs(gmpy2.tan(mpfr(a, 400)))
-            y = rigorous.exact(y)
+            y = rational(y)
             place = y / ulp_at(y) * (1 + Fraction(1, 2**100))
             ulps = Fraction(1, 2) + (pole_error * (1 + Fraction(1, 2**40)) + rest_near_pole) * place
             if ulps > worst:
