@@ -208,7 +208,10 @@ const std::vector<Exception>& exceptions() {
                "other.",
        .limit = 1.0167,
        .search = {tangent_near_odd_quarter, tangent_in_fast_range},
-       .neighbours_matter = true},
+       .neighbours_matter = true,
+       .worst_found = {{.export_name = "Tan_64f_A53",
+                        .call = {{0x1.15f90025c25cap+16}},
+                        .error = 1.009909}}},
       {.exports = {"Tan_64f_A50"},
        .text = "Up to 5.35 ulp where the remainder is near pi/4 or -pi/4 and the result just "
                "below 1 in magnitude, above all for multiples k of pi/2 near 81000: the rational "
@@ -216,7 +219,10 @@ const std::vector<Exception>& exceptions() {
                "of pi/2 is left uncorrected when it is below half an ulp), of the numerator and "
                "denominator in double and of the quotient add up.",
        .limit = 5.35,
-       .search = {tangent_near_odd_quarter, tangent_in_fast_range}},
+       .search = {tangent_near_odd_quarter, tangent_in_fast_range},
+       .worst_found = {{.export_name = "Tan_64f_A50",
+                        .call = {{0x1.d3e9003cb24f8p+16}},
+                        .error = 5.037778}}},
 
       // Inverse trigonometric functions
       {.exports = {"Atan2_64f_A50", "Arg_64fc_A50"},

@@ -9,14 +9,24 @@ is what the kernel holds before it rounds; Y = y (1 + e) with
 - reduction: the remainder r_c that the kernel keeps differs from r = |x| - k pi/2 by an absolute
   amount that grows with k (k times what the parts of pi/2 miss, and the rounding of the last
   product), which matters only where r is tiny. There the doubles nearest to each multiple of pi/2
-  are taken one by one, and their remainders computed exactly as the kernel does.
-- approximation: sup |P/(Q tan) - 1|, certified by Sollya on pieces of [0, pi/4 (1 + 2^-33)].
-- evaluation: every rounding of the kernel's steps, in their order, each within u |result|, with
-  the errors carried through in outward-rounded interval arithmetic over each piece of r.
+  are taken one by one, and their remainders computed exactly as the kernel does. Its effect on
+  tan r or cot r is |dr| 2/sin 2r.
+- approximation: sup |P/(Q tan) - 1|, certified by Sollya on pieces of [0, pi/4 (1 + 2^-34)].
+- evaluation: every rounding of the kernel's steps, in their order, each within half an ulp of the
+  largest value it may round, carried to the result as a sum of rounding variables with interval
+  coefficients over each piece of r, so that a rounding that reaches both P and Q cancels as far
+  as it does in the quotient. The partner of a high-accuracy pair cancels from its quotient but
+  for four extended roundings, the same four as the division of an element alone.
 
 Then |y| / ulp(y) is bounded on each piece from the binades that tan r and cot r pass through.
-The elements that the vector path leaves (|x| from 128000, and the partner of such an element in
-a high-accuracy pair) take the scalar core, whose bound is in tan_f64_core.
+
+The elements that the vector paths leave (|x| from 128000, and the partner of such an element in
+a pair) take the scalar core, bounded the same way: the rows' Taylor series certified by Sollya,
+the pole's reciprocal and its Newton step bounded in closed form (and run exactly for the doubles
+nearest to the odd multiples of pi/2 where the bound is weak), every other rounding carried. Its
+remainder comes below 12800 from its own subtraction of multiples of pi/32, from 12800 to 2^30
+from the subtraction of k pi/4 in four or five parts, bounded here too; beyond 2^30 the
+multiplication by the bits of 4/pi is taken to hand over its remainder within 2^-62, relatively.
 """
 
 from fractions import Fraction
@@ -548,7 +558,8 @@ def core_rows():
 
 def step_remainder_top():
     """|rho| at most: |x 32/pi - n| <= 1/2 + 2^-37 + what the rounded 32/pi misses, for
-    |x| < 12800 (x 32/pi < 2^17), and also for the large path's |y| <= pi/4 (1 + 2^-30)."""
+    |x| < 12800 (x 32/pi < 2^17), and so also for the large path's |y|, below 1. There |n| <= 8,
+    and in the rows 9 to 23 |n| <= 7, so that the pole's multiple of 16 is 0."""
     pi = pi_interval()
     miss = mag(Interval(h("0x1.45f306dc9c883p3")) - 32 / pi)
     return mag((Fraction(1, 2) + Fraction(1, 2**37) + DIRECT_END * miss) * pi / 32)
