@@ -501,7 +501,9 @@ POLE_SHORT = h("-0x1.2e7b9676733afp-44")
 DIRECT_END = Fraction(12800)
 
 # What the reduction of |x| >= 12800 by pi/2 hands over, relatively: below 2^30 proven by
-# `subtraction_remainder`; beyond, by multiplication with the bits of 4/pi, taken as given.
+# `subtraction_remainder`; beyond, by multiplication with the bits of 4/pi, taken as given (its
+# own design aims at 2^-76), and checked on the doubles of each binade closest to a multiple of
+# pi/2, where its remainders are smallest: `hardest_by_multiplication`.
 LARGE_REMAINDER = Fraction(1, 2**62)
 
 QUARTER_FOUR = [h("0x1.921fb54p-1"), h("0x1.10b4612p-31"), h("-0x1.676733cp-61"),
@@ -549,6 +551,94 @@ def subtraction_remainder():
         absolute = max(absolute, miss + u * last + first + second,
                        miss + u * last + u * errors * (1 + u) + u * (errors * (1 + u) + last) * 2)
     return worst + u * u, absolute + u * u
+
+
+def clear_low_bits(v, bits):
+    """v with the `bits` lowest bits of its double's pattern cleared."""
+    import struct
+    pattern = struct.unpack("<Q", struct.pack("<d", float(v)))[0] >> bits << bits
+    return mpfr(struct.unpack("<d", struct.pack("<Q", pattern))[0])
+
+
+def reduction_by_multiplication(a):
+    """The remainder (as an exact rational) that the reduction of a >= 2^30 by the bits of 4/pi
+    hands over, its steps run in doubles."""
+    from tables import trig
+    slices = [mpfr(float(v)) for v in trig.kroReductionTab()]
+    with gmpy2.local_context(Doubles.context):
+        exponent = gmpy2.get_exp(a) - 1
+        excess = exponent - 30
+        base = excess // 25
+        scaled = a * mpfr(2) ** -200
+        e, m = gmpy2.frexp(scaled)
+        head = gmpy2.trunc(m * 2**26) / mpfr(2**26) * mpfr(2) ** e
+        tail = scaled - head
+
+        def high(n):
+            return head * slices[base + n]
+
+        def low(n):
+            return tail * slices[base + n]
+
+        def ordered(x, y):
+            total = x + y
+            return [total, (x - total) + y]
+
+        def plus(pair, term):
+            h, err = ordered(pair[0], term)
+            return [h, err + pair[1]]
+
+        total = ordered(low(0), high(1))
+        total[0] = total[0] - clear_low_bits(total[0] + total[1], 37 - excess % 25)
+        total = plus(plus(total, low(1)), high(2))
+        whole = int(gmpy2.trunc(((total[0] + total[1]) + low(2)) + high(3)))
+        total = ordered(total[0] - whole, total[1])
+        if whole % 2:
+            total[0] = total[0] - 1
+        for n in range(2, 5):
+            total = plus(plus(total, low(n)), high(n + 1))
+        for n in range(5, 7):
+            total = plus(total, low(n) + high(n + 1))
+        last = low(7) + high(8)
+        z = total[0] + last
+        splitter = z * mpfr(float.fromhex("0x1.8p26"))
+        z_head = (z + splitter) - splitter
+        z_tail = ((total[0] - z_head) + last) + total[1]
+        q_head, q_tail = mpfr(float.fromhex("0x1.921fb4p-1")), \
+            mpfr(float.fromhex("0x1.4442d18469899p-25"))
+        product = z_head * q_head
+        rest = z_tail * q_head + (z_tail + z_head) * q_tail
+        r_head = product + rest
+        r_tail = (product - r_head) + rest
+    return rational(r_head) + rational(r_tail)
+
+
+def hardest_by_multiplication():
+    """The largest relative error of the remainder by multiplication over the doubles of each
+    binade from 2^30 closest to a multiple of pi/2: the multiples m q of the last convergent q of
+    2^(e-52)/(pi/2) that fall in the binade. A check of what LARGE_REMAINDER takes as given."""
+    worst = Fraction(0)
+    with gmpy2.local_context(gmpy2.get_context(), precision=1500):
+        half_pi = gmpy2.const_pi() / 2
+        for e in range(30, 1024):
+            beta = gmpy2.frac(mpfr(2) ** (e - 52) / half_pi)
+            x, q0, q1, found = beta, 1, 0, []
+            for _ in range(200):
+                a_n = int(gmpy2.floor(x))
+                q0, q1 = q1, a_n * q1 + q0
+                if q1 >= 2**53:
+                    break
+                found.append(q1)
+                x = 1 / (x - a_n)
+            for q in found[-3:]:
+                c = -(-(2**52) // q)
+                if c * q < 2**53:
+                    a = mpfr(c * q) * mpfr(2) ** (e - 52)
+                    r_c = reduction_by_multiplication(mpfr(a, 53))
+                    k = gmpy2.rint(a / half_pi)
+                    r = rational(a - k * half_pi)
+                    worst = max(worst, abs(r_c - r) / abs(r))
+    return worst
 
 
 def core_rows():
@@ -1000,6 +1090,9 @@ def proofs():
     series = core_series_errors(rows, top)
     cot_error = cot_series_error(rows[16], top)
     direct, _ = core_bound(False, rows, series, cot_error)
+    hardest = hardest_by_multiplication()
+    if hardest > LARGE_REMAINDER:
+        raise ProofError(f"the reduction by multiplication misses by {float(hardest)}, relatively")
     large, _ = core_bound(True, rows, series, cot_error)
     core = max(direct, large)
     return {
