@@ -51,8 +51,10 @@ TWO_BY_PI = h("0x1.45f306dc9c883p-1")
 LONG_PARTS = [h("0x1.921fb544p0"), h("0x1.0b4611a6p-34"), h("0x1.3198a2e037073p-69")]
 FOUR_PARTS = [h("0x1.921fb4p0"), h("0x1.4442dp-24"), h("0x1.846988p-48"),
               h("0x1.8cc51701b839ap-72")]
-P = [Fraction(1), h("-0x1.06b97bf03648ap-3"), h("0x1.6fc6fe2982a7bp-9"), h("-0x1.f637dea7c0b2cp-18")]
-Q = [Fraction(1), h("-0x1.d8b2134d70767p-2"), h("0x1.7e7b68d9a55f3p-6"), h("-0x1.b525b10d0a168p-13")]
+P = [Fraction(1), h("-0x1.06b97bf03648ap-3"), h("0x1.6fc6fe2982a7bp-9"),
+     h("-0x1.f637dea7c0b2cp-18")]
+Q = [Fraction(1), h("-0x1.d8b2134d70767p-2"), h("0x1.7e7b68d9a55f3p-6"),
+     h("-0x1.b525b10d0a168p-13")]
 
 # Largest |x| of the vector paths (128000, and 128000.0625 with its last double in low accuracy),
 # and so the largest multiple k.
@@ -194,11 +196,6 @@ def largest_remainder():
 def parts_miss(parts):
     """pi/2 less the sum of its parts, as an Interval."""
     return pi_interval() / 2 - sum(parts)
-
-
-def ulp_of(q):
-    """One ulp of a positive rational q in double."""
-    return Fraction(2) ** rigorous.ulp_exponent(q)
 
 
 class Doubles:
@@ -967,7 +964,8 @@ def core_bound(large, rows, series, cot_error):
             wide = j == 0 and not large  # there tiny remainders are x itself, reduced exactly
             cuts = [Fraction(2) ** e for e in range(-252, -30, 8)] if wide else []
             first = -30 if wide else -62
-            cuts += [Fraction(2 + q, 2) * Fraction(2) ** e for e in range(first, -4) for q in range(2)]
+            cuts += [Fraction(2 + q, 2) * Fraction(2) ** e
+                     for e in range(first, -4) for q in range(2)]
             cuts = [c for c in cuts if c < top] + [top]
             pieces = list(zip(cuts, cuts[1:]))
         else:
