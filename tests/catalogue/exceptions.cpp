@@ -128,6 +128,17 @@ Point power_near_one(Random& random, const Precision&) {
   return {base, logarithm / std::log(base)};
 }
 
+// Where the logarithm is weakest: x just above 1 + 2^-11, where the reduced argument is largest, or
+// a little below, where the series' roundings step up a binade; and y that carries the result just
+// below a power of two near either end of the range, where an ulp is smallest beside it.
+Point power_where_the_logarithm_is_weakest(Random& random, const Precision&) {
+  const double base = random.coin() ? 1 + 0x1p-11 * (1 + random.uniform(0, 0x1p-4))
+                                    : 1 + random.uniform(0x1.9p-12, 0x1p-11);
+  const double top = random.coin() ? 1024 : -1021;
+  const double z = top - random.uniform(0, 1) * std::ldexp(1, -random.integer(8, 30));
+  return {base, z / std::log2(base)};
+}
+
 Point cosh_at_any_scale(Random& random, const Precision&) {
   return {random.sign() * random.uniform(0, 710.4) / (1 << random.integer(0, 12))};
 }
@@ -140,6 +151,21 @@ Point complex_exp_anywhere(Random& random, const Precision&) {
                        ? random.uniform(-1, 1) * (1 << random.integer(0, 20))
                        : quarter_turns * std::numbers::pi / 2 +
                              random.uniform(-1, 1) * std::ldexp(1, -random.integer(1, 20));
+  return {x, random.sign() * y};
+}
+
+// Where the single-precision exponential errs most: y less its multiple of pi/2 just above a power
+// of two, where the sine's polynomial takes three roundings, and x that puts the part just below a
+// power of two, where rounding the product may cross into the binade above.
+Point complex_exp_aligned(Random& random, const Precision&) {
+  const int k = random.integer(1, 6366);
+  const double rest = std::ldexp(1 + random.uniform(0, 1.0 / 16), -random.integer(1, 10));
+  const float y = static_cast<float>(k * std::numbers::pi / 2 + random.sign() * rest);
+  int exponent = 0;
+  const double part = k % 2 != 0 ? std::cos(y) : std::sin(y);
+  const double significand = 2 * std::frexp(std::abs(part), &exponent);
+  const double x = std::log(2 / significand) - random.integer(0, 1) * std::numbers::ln2 -
+                   random.uniform(0, 0x1p-20);
   return {x, random.sign() * y};
 }
 
@@ -161,9 +187,15 @@ const std::vector<Exception>& exceptions() {
       },
       {
           .exports = {"Cosh_64f_A50"},
-          .text = "Up to 5 ulp: the errors of a short polynomial and of a rounded table add up.",
-          .limit = 5.0,
+          .text = "Up to 4.66 ulp, where |x| less its multiple of ln2/128 nears -ln2/256 and the "
+                  "result lies high in its binade: the short polynomial for e^r is off by up to "
+                  "2.8 units of 2^-53 there, and a rounded table entry, the rounding of P + M "
+                  "where M is about half a unit of P, and the last two sums add to it.",
+          .limit = 4.66,
           .search = {cosh_at_any_scale},
+          .worst_found = {{.export_name = "Cosh_64f_A50",
+                           .call = {{0x1.2b22e688029efp+4}},
+                           .error = 4.641276}},
       },
       {
           .exports = {"Atanh_64f_A50"},
@@ -190,13 +222,32 @@ const std::vector<Exception>& exceptions() {
        .any_zero_sign = true},
 
       // General powers
-      {.exports = {"Pow_64f_A53", "Powx_64f_A53"},
-       .text = "For exponents beyond 2^19 in magnitude the error reaches 1.28 ulp.",
-       .where = [](const Point& x, const Precision&) { return std::abs(x[1]) > 0x1p19; },
-       .limit = 1.28,
-       .search = {power_near_one}},
-      {.exports = {"Pow_64f_A50", "Pow_64f_A26", "Powx_64f_A50", "Powx_64f_A26"},
-       .text = "A result within its own error of the largest number may be infinite.",
+      {
+          .exports = {"Pow_64f_A53", "Powx_64f_A53"},
+          .text = "Up to 1.43 ulp for exponents beyond 2^19 in magnitude. The logarithm of x is "
+                  "found to within 2^-62.6 of itself, and y log2 x magnifies its error by up to "
+                  "1024, most for x within 2^-11 of 1 and results near 2^1024 or 2^-1021. Results "
+                  "below 2^-1069 are the sum of two parts that are rounded apart, and may pass "
+                  "1 ulp by some 2^-49.",
+          .where =
+              [](const Point& x, const Precision&) {
+                return std::abs(x[1]) > 0x1p19 ||
+                       x[1] * std::log2(std::abs(static_cast<long double>(x[0]))) < -1069;
+              },
+          .limit = 1.43,
+          .search = {power_near_one, power_where_the_logarithm_is_weakest},
+          .worst_found = {{.export_name = "Pow_64f_A53",
+                           .call = {{0x1.002000ae9d64fp+0, -0x1.61e8ef619ca38p+20}},
+                           .error = 1.295687},
+                          {.export_name = "Powx_64f_A53",
+                           .call = {{0x1.002000ae9d64fp+0, -0x1.61e8ef619ca38p+20}},
+                           .error = 1.295687}},
+      },
+      {.exports = {"Pow_64f_A53", "Pow_64f_A50", "Pow_64f_A26", "Powx_64f_A53", "Powx_64f_A50",
+                   "Powx_64f_A26"},
+       .text = "A result within its own error of the largest number may be infinite: "
+               "0x1.002005d746ac8p+0 to the power 0x1.62b9a2689b39cp+20 is the largest number "
+               "less 0.263 of its ulp, and comes out infinite.",
        .early_overflow = true},
 
       // Trigonometric functions
@@ -237,11 +288,15 @@ const std::vector<Exception>& exceptions() {
           .exports = {"Erf_64f_A53"},
           .text = "Up to 1.0006 ulp for |x| between 0.4769 and 0.5, where the sum of the two "
                   "leading terms passes 1/2: the correction of its rounding error adds two "
-                  "estimates of it, and may be off by half an ulp.",
+                  "estimates of it, and may be off by half an ulp beside the half ulp of the last "
+                  "rounding. Elsewhere the error stays below 0.65 ulp.",
           .where = [](const Point& x,
                       const Precision&) { return std::abs(x[0]) > 0.4769 && std::abs(x[0]) < 0.5; },
           .limit = 1.0006,
           .search = {erf_where_the_sum_passes_half},
+          .worst_found = {{.export_name = "Erf_64f_A53",
+                           .call = {{0x1.ff92299a68191p-2}},
+                           .error = 1.000506}},
       },
 
       // Complex arithmetic
@@ -272,10 +327,19 @@ const std::vector<Exception>& exceptions() {
 
       // Complex exponential, logarithm and square root
       {.exports = {"Exp_32fc_A21"},
-       .text = "Up to 4.5 ulp: each part is the product of two single-precision factors, whose "
-               "errors add up.",
-       .limit = 4.5,
-       .search = {complex_exp_anywhere}},
+       .text =
+           "Up to 5.69 ulp: each part is the product of two single-precision factors, whose "
+           "errors add up. The factor for cos y or sin y is off by up to 3.6 units of 2^-24 "
+           "where it comes from the sine's polynomial and y less its multiple of pi/2 lies just "
+           "above a power of two: the last two steps of the reduction, the product with the "
+           "polynomial and the polynomial's own last sum each round there. e^x adds up to 1.08 "
+           "units where its significand lies just above 1, and the product of the two its own "
+           "rounding, a whole ulp where it crosses into the binade above the true part.",
+       .limit = 5.69,
+       .search = {complex_exp_anywhere, complex_exp_aligned},
+       .worst_found = {{.export_name = "Exp_32fc_A21",
+                        .call = {{-0x1.253bfcp-10, 0x1.e36da2p+11}},
+                        .error = 4.667406}}},
 
       // Other complex elementary functions
       {

@@ -64,14 +64,22 @@ TEST(real_power, Pow_OverflowsAndUnderflowsSilently) {
 }
 
 // A large exponent magnifies the error of the logarithm, most where x is farthest from a table row.
-// The last two are the worst that a dense search found, with x just above the edge of the first row
-// and the result near the largest number.
+// The last two have x just above the edge of the first row and the result near the largest number,
+// where the error comes near the bound of the exception.
 TEST(real_power, Pow_LargeExponents) {
   expect_cases(single, {{{0x1.008004p0, -0x1.555dfep15}}});
   expect_cases(wide, {{{1.0078, 80000}},
                       {{0x1.02054857f7e31p0, -0x1.4f211ed04808cp16}},
                       {{0x1.00200f737afd9p+0, 0x1.61f5b0789ef74p+20}},
                       {{0x1.0020000038ceep+0, 0x1.62a11c612d67p+20}}});
+}
+
+// x^y is the largest number less 0.263 of its ulp, and the error of the logarithm, magnified by
+// y log2 x near 1024, carries the significand up to 2: the result is infinite, which the exceptions
+// allow, as 2^1024 and 1.263 ulp off.
+TEST(real_power, Pow_InfiniteJustBelowTheLargestNumber) {
+  const Values near_largest = {0x1.002005d746ac8p+0, 0x1.62b9a2689b39cp+20};
+  expect_cases(wide, {{near_largest, inf}, {near_largest}});
 }
 
 TEST(real_power, Pow_DirectedRounding) {

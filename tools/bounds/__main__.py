@@ -89,7 +89,9 @@ def main(arguments):
     names = [
         m.name
         for m in pkgutil.iter_modules([str(PACKAGE)])
+        # rigorous, and any module named with a leading underscore, serve the proofs
         if m.name not in ("__main__", "rigorous")
+        and not m.name.startswith("_")
         and (not arguments or any(a in m.name for a in arguments))
     ]
     with multiprocessing.get_context("fork").Pool() as pool:

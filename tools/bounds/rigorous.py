@@ -46,7 +46,8 @@ def exact(x):
         return Fraction(x)
     if isinstance(x, float):
         return Fraction(x)
-    return Fraction(*mpfr(x).as_integer_ratio())
+    numerator, denominator = mpfr(x).as_integer_ratio()
+    return Fraction(int(numerator), int(denominator))
 
 
 def _run(program, script, suffix):
