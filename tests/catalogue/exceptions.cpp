@@ -261,8 +261,8 @@ const std::vector<Exception>& exceptions() {
        .search = {tangent_near_odd_quarter, tangent_in_fast_range},
        .neighbours_matter = true,
        .worst_found = {{.export_name = "Tan_64f_A53",
-                        .call = {{0x1.15f90025c25cap+16}},
-                        .error = 1.009909}}},
+                        .call = {{0x1.2dd82f07297fp+15}},
+                        .error = 1.010343}}},
       {.exports = {"Tan_64f_A50"},
        .text = "Up to 5.35 ulp where the remainder is near pi/4 or -pi/4 and the result just "
                "below 1 in magnitude, above all for multiples k of pi/2 near 81000: the rational "
