@@ -272,8 +272,8 @@ const std::vector<Exception>& exceptions() {
        .limit = 5.35,
        .search = {tangent_near_odd_quarter, tangent_in_fast_range},
        .worst_found = {{.export_name = "Tan_64f_A50",
-                        .call = {{0x1.d3e9003cb24f8p+16}},
-                        .error = 5.037778}}},
+                        .call = {{0x1.f395739ef7436p+16}},
+                        .error = 5.040395}}},
 
       // Inverse trigonometric functions
       {.exports = {"Atan2_64f_A50", "Arg_64fc_A50"},
