@@ -298,17 +298,28 @@ const std::vector<Exception>& exceptions() {
 
       // Trigonometric functions
       {.exports = {"Tan_64f_A53"},
-       .text = "Up to 1.011 ulp near odd multiples of pi/4, where the rational approximation is "
-               "weakest. The two elements of a pair share one division, and the error of each "
-               "depends on the other.",
-       .limit = 1.011,
+       .text = "Up to 1.0167 ulp where the remainder is just below pi/4 and the result just below "
+               "1 in magnitude: there the rational approximation is weakest (0.47 ulp), and the "
+               "roundings of its higher terms in double and of the quotient add to it. The two "
+               "elements of a pair share one division, and the error of each depends on the "
+               "other.",
+       .limit = 1.0167,
        .search = {tangent_near_odd_quarter, tangent_in_fast_range},
-       .neighbours_matter = true},
+       .neighbours_matter = true,
+       .worst_found = {{.export_name = "Tan_64f_A53",
+                        .call = {{0x1.2dd82f07297fp+15}},
+                        .error = 1.010343}}},
       {.exports = {"Tan_64f_A50"},
-       .text = "Up to 5.1 ulp: the roundings of the reduction, the numerator, the denominator "
-               "and the quotient add up.",
-       .limit = 5.1,
-       .search = {tangent_near_odd_quarter, tangent_in_fast_range}},
+       .text = "Up to 5.35 ulp where the remainder is near pi/4 or -pi/4 and the result just "
+               "below 1 in magnitude, above all for multiples k of pi/2 near 81000: the rational "
+               "approximation's own error, the roundings of the remainder (k times the last part "
+               "of pi/2 is left uncorrected when it is below half an ulp), of the numerator and "
+               "denominator in double and of the quotient add up.",
+       .limit = 5.35,
+       .search = {tangent_near_odd_quarter, tangent_in_fast_range},
+       .worst_found = {{.export_name = "Tan_64f_A50",
+                        .call = {{0x1.f395739ef7436p+16}},
+                        .error = 5.040395}}},
 
       // Inverse trigonometric functions
       // The worst found is an element just past the diagonal whose three partners push the shared
