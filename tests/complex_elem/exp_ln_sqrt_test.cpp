@@ -30,7 +30,8 @@ TEST(complex_elem, Exp_SpecialValues) {
                {{{-500, 1e-100}}, {{1, -1e-310}}, {{-500, -1e-300}, {accurate, -0.0}}});
 }
 
-TEST(complex_elem, Exp_WorstKnownError) {
+// Errors near the proven bound, where a factor's errors and the product's rounding line up.
+TEST(complex_elem, Exp_LargeErrors) {
   expect_cases({"Exp_32fc"}, {{{83.852005, 2288.58667}}, {{-0x1.253bfcp-10, 0x1.e36da2p+11}}});
 }
 

@@ -172,9 +172,10 @@ TEST(real_explog, Atanh_SpecialValues) {
                                    {signalling64, signalling64}});
 }
 
-// The worst arguments that a dense search found, within the bounds that the exceptions publish:
-// Atanh's where (1 + x) / (1 - x) nears 4 and the logarithm's alternating terms nearly cancel.
-TEST(real_explog, Cosh_Atanh_WorstFound) {
+// Arguments that searches found with errors near the bounds that the exceptions prove, here and
+// among neighbours (the worst, with its call, is kept with its exception): Atanh's where
+// (1 + x) / (1 - x) nears 4 and the logarithm's alternating terms nearly cancel.
+TEST(real_explog, Cosh_Atanh_LargeErrors) {
   expect_cases({"Cosh_64f_A50"}, {{-0x1.09dd821a86b0ap+4}});
   expect_cases({"Atanh_64f_A50"}, {{-0x1.321d940e96e9fp-1}, {0x1.31e09cefa1fafp-1}});
 }

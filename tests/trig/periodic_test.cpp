@@ -43,9 +43,10 @@ TEST(trig, Periodic_HardReductions) {
   expect_cases(singles, {{2023.18567}, {252.898209}, {0x1.f37c8ap95}});
 }
 
-// The worst arguments that a dense search found, near odd multiples of pi/4 where the result is just
-// below 1 in magnitude, within the bounds published for them.
-TEST(trig, Tan_WorstFound) {
+// Arguments that searches found with errors near the proven bounds, near odd multiples of pi/4
+// where the result is just below 1 in magnitude; the worst, with its call, is kept with its
+// exception.
+TEST(trig, Tan_LargeErrors) {
   expect_cases({"Tan_64f_A53"}, {{-0x1.b430c4ef971ap+11}});
   expect_cases({"Tan_64f_A50"}, {{0x1.a429106360d2ep+16}, {-0x1.624f471b88488p+16}});
 }
