@@ -145,6 +145,10 @@ def binade_bound(slices, p, phi_min):
     if not R.fast_sum_exact(None, grid_of[0, False], Affine(hi(1, True)), grid_of[1, True], s_top):
         raise ProofError("the first sum of the reduction may lose its error")
     tail, tail_grid = Affine(U * s_top), g
+    # The pair stays at least 0 below (the cleared head is, and high(2) outweighs a negative
+    # tail), so y below is too, and its truncation is its floor.
+    if lo_of[2, True] <= U * s_top:
+        raise ProofError("the reduction's sum may fall below 0 before its integer part is taken")
     # The cleared bits C of the head are a multiple of 2^(E - 15 - p), E its exponent; the head is
     # at least high(1) (all products are positive). C must be whole turns.
     e_lo, e_hi = _floor_log2(lo_of[1, True]), _floor_log2(s_top)
