@@ -54,7 +54,7 @@ def ulp_of(bound):
 
 def bits(q):
     """The significant bits of a dyadic Fraction."""
-    n, d = q.numerator, q.denominator
+    n = q.numerator
     while n % 2 == 0:
         n //= 2
     return abs(n).bit_length()
@@ -109,7 +109,11 @@ class Reduction:
             return Affine(0)
         return magnitude * U
 
-    def fast_sum_exact(self, a, a_grid, b, b_grid, s_top):
+    def fast_sum_exact(self, a_grid, b, b_grid, s_top):
+        """Whether the fast two-sum s = a + b, |s| <= s_top, hands over its error exactly: where
+        a is on the grid of ulp(b) (if |a| > |b| the exponents suffice; else a + b is on that grid
+        below 2^54 ulp(b), and a - s = -(b + its rounding) fits in 53 bits), or where a - s, at
+        most |b| + ulp(s)/2, is a multiple of the common grid below 2^53 of it."""
         g = min(a_grid, b_grid)
         b_top = self.top(b)
         if a_grid >= ulp_of(b_top):
@@ -126,9 +130,9 @@ class Reduction:
 
 
 def binade_bound(slices, p, phi_min):
-    """The relative error of the remainder (head + tail) in radians, for the binade with the
-    slices s_0..s_8 of its reduction and p = (e - 30) mod 25, |F| >= phi_min in octants.
-    Returns (relative bound, the largest |F| in octants)."""
+    """For the binade with the slices s_0..s_8 of its reduction and p = (e - 30) mod 25, where
+    |F| >= phi_min in octants: (a bound of |r_c - (q_head + q_tail) F| as an affine function of
+    |F|, the largest |F|), r_c the remainder head + tail in radians."""
     R = Reduction(slices, p, phi_min)
     lo_of, hi_of, grid_of = {}, {}, {}
     for m in range(9):
@@ -142,7 +146,7 @@ def binade_bound(slices, p, phi_min):
     # rounding, below 2^53 of that grid.
     g = min(grid_of[0, False], grid_of[1, True])
     s_top = (hi(0, False) + hi(1, True)) * (1 + U)
-    if not R.fast_sum_exact(None, grid_of[0, False], Affine(hi(1, True)), grid_of[1, True], s_top):
+    if not R.fast_sum_exact(grid_of[0, False], Affine(hi(1, True)), grid_of[1, True], s_top):
         raise ProofError("the first sum of the reduction may lose its error")
     tail, tail_grid = Affine(U * s_top), g
     # The pair stays at least 0 below (the cleared head is, and high(2) outweighs a negative
@@ -159,7 +163,7 @@ def binade_bound(slices, p, phi_min):
 
     def plus(head, head_grid, tail, tail_grid, term, term_grid, what):
         s_top = (R.top(head) + R.top(term)) * (1 + U)
-        if not R.fast_sum_exact(head, head_grid, term, term_grid, s_top):
+        if not R.fast_sum_exact(head_grid, term, term_grid, s_top):
             raise ProofError(f"the fast sum with {what} may lose its error")
         g = min(head_grid, term_grid)
         err = R.vanishing(Affine(U * s_top), g)
@@ -188,7 +192,7 @@ def binade_bound(slices, p, phi_min):
     if diff >= TOP * min(head_grid, Fraction(1)):
         raise ProofError("head - whole may round")
     s_top = (diff + R.top(tail)) * (1 + U)
-    if not R.fast_sum_exact(None, head_grid, tail, tail_grid, s_top):
+    if not R.fast_sum_exact(head_grid, tail, tail_grid, s_top):
         raise ProofError("the fast sum after the integer part may lose its error")
     g = min(head_grid, tail_grid)
     if (s_top + 1) >= TOP * min(g, Fraction(1)):
@@ -222,7 +226,7 @@ def binade_bound(slices, p, phi_min):
         # s + err = F - rest + error - tail
         near = Affine(remaining(k), 1) + error + tail
         s = near * (1 / (1 - U))
-        if not R.fast_sum_exact(Affine(R.top(s)), head_grid, term, term_grid, R.top(s)):
+        if not R.fast_sum_exact(head_grid, term, term_grid, R.top(s)):
             raise ProofError(f"the fast sum with term {group} may lose its error")
         g = min(head_grid, term_grid)
         err = R.vanishing(s * U, g)
