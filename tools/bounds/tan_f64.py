@@ -26,7 +26,10 @@ the pole's reciprocal and its Newton step bounded in closed form (and run exactl
 nearest to the odd multiples of pi/2 where the bound is weak), every other rounding carried. Its
 remainder comes below 12800 from its own subtraction of multiples of pi/32, from 12800 to 2^30
 from the subtraction of k pi/4 in four or five parts, bounded here too; beyond 2^30 the
-multiplication by the bits of 4/pi is taken to hand over its remainder within 2^-62, relatively.
+multiplication by the bits of 4/pi, bounded binade by binade from its own operations (every product
+and fast sum exact on its grid, the cleared bits whole turns, the bits of 4/pi left out, and each
+remaining rounding carried as an affine function of the remainder), over the least distance of the
+binade's doubles to a multiple of pi/2.
 """
 
 from fractions import Fraction
@@ -34,7 +37,7 @@ from fractions import Fraction
 import gmpy2
 from gmpy2 import mpfr
 
-from . import rigorous
+from . import _large_reduction, rigorous
 from .rigorous import Interval, ProofError
 
 EXPORTS = ("Tan_64f_A53", "Tan_64f_A50")
@@ -498,10 +501,11 @@ POLE_SHORT = h("-0x1.2e7b9676733afp-44")
 DIRECT_END = Fraction(12800)
 
 # What the reduction of |x| >= 12800 by pi/2 hands over, relatively: below 2^30 proven by
-# `subtraction_remainder`; beyond, by multiplication with the bits of 4/pi, taken as given (its
-# own design aims at 2^-76), and checked on the doubles of each binade closest to a multiple of
-# pi/2, where its remainders are smallest: `hardest_by_multiplication`.
-LARGE_REMAINDER = Fraction(1, 2**62)
+# `subtraction_remainder`; beyond, by multiplication with the bits of 4/pi, proven by
+# `multiplication_remainder`, and witnessed on the doubles of each binade closest to a multiple of
+# pi/2, where its remainders are smallest: `hardest_by_multiplication`. The rest of the proof holds
+# with room for a relative error up to LARGE_REMAINDER.
+LARGE_REMAINDER = Fraction(1, 2**60)
 
 QUARTER_FOUR = [h("0x1.921fb54p-1"), h("0x1.10b4612p-31"), h("-0x1.676733cp-61"),
                 h("0x1.1701b839a252p-89")]
@@ -548,6 +552,30 @@ def subtraction_remainder():
         absolute = max(absolute, miss + u * last + first + second,
                        miss + u * last + u * errors * (1 + u) + u * (errors * (1 + u) + last) * 2)
     return worst + u * u, absolute + u * u
+
+
+def multiplication_remainder():
+    """(relative error of the remainder that the reduction of |x| >= 2^30 by the bits of 4/pi
+    hands over, the binade where the bound is largest, a bound of that remainder's magnitude in
+    units of pi/4), over every binade up to 2^1023."""
+    from tables import trig
+    pi = pi_interval()
+    slices = [rational(v) for v in trig.kroReductionTab()]
+    integers = [int(v * Fraction(2) ** (25 * m - 201)) for m, v in enumerate(slices)]
+    if any(Fraction(n) * Fraction(2) ** (201 - 25 * m) != slices[m] or not 0 <= n < 2**25
+           for m, n in enumerate(integers)):
+        raise ProofError("a slice of 4/pi is not 25 bits at its place")
+    four_by_pi = 4 / mag(pi)
+
+    def least_octants(e):
+        return least_distance_to_quarter_turns(e, e) * four_by_pi
+
+    quarter_error = mag(pi / 4 - (_large_reduction.Q_HEAD + _large_reduction.Q_TAIL))
+    relative, worst_e, top = _large_reduction.relative_bound(
+        lambda b: integers[b:b + 9], least_octants, quarter_error, least(pi) / 4)
+    if relative > LARGE_REMAINDER:
+        raise ProofError(f"the reduction by multiplication may miss by {float(relative)}")
+    return relative, worst_e, top
 
 
 def clear_low_bits(v, bits):
@@ -613,7 +641,7 @@ def reduction_by_multiplication(a):
 def hardest_by_multiplication():
     """The largest relative error of the remainder by multiplication over the doubles of each
     binade from 2^30 closest to a multiple of pi/2: the multiples m q of the last convergent q of
-    2^(e-52)/(pi/2) that fall in the binade. A check of what LARGE_REMAINDER takes as given."""
+    2^(e-52)/(pi/2) that fall in the binade: a witness that the proven bound must not fall below."""
     worst = Fraction(0)
     with gmpy2.local_context(gmpy2.get_context(), precision=1500):
         half_pi = gmpy2.const_pi() / 2
@@ -800,7 +828,7 @@ def least_distance_to_quarter_turns(e_lo, e_hi):
     return least
 
 
-def pole_reduction(L, o_lo, o_hi, large, large_relative=LARGE_REMAINDER):
+def pole_reduction(L, o_lo, o_hi, large, large_relative=None):
     """(relative error of the distance o_c = H + T to the pole, a bound of |T/H|), for distances
     o with o_lo <= |o| <= o_hi and multiples of pi/32 up to L (0 on the large path, where o is
     y itself). Three parts: L B1 and L B2 are exact (39 bits against L/16 < 2^13), so are
@@ -919,16 +947,17 @@ def pole_term_exactly(a, L):
     return rational(error) * (1 + Fraction(1, 2**100)) + Fraction(1, 2**200)
 
 
-def core_bound(large, rows, series, cot_error):
+def core_bound(large, rows, series, cot_error, by_multiplication=None):
     """The scalar core's bound in ulps: below 12800, or (large) beyond, where the reduction by
-    pi/2 hands over y = y_head + y_tail within LARGE_REMAINDER of the remainder, relatively."""
+    pi/2 hands over y = y_head + y_tail within by_multiplication's relative bound of the remainder
+    from 2^30, the remainder being at most its top times pi/4."""
     u = DOUBLE[0]
     top = step_remainder_top()
     if large:
         by_subtraction = subtraction_remainder()
-        large_relative = max(LARGE_REMAINDER, by_subtraction[0])
-        large_absolute = max(LARGE_REMAINDER * mag(pi_interval()) / 4 * (1 + Fraction(1, 2**20)),
-                             by_subtraction[1])
+        relative, _, top_octants = by_multiplication
+        large_relative = max(relative, by_subtraction[0])
+        large_absolute = max(relative * mag(pi_interval()) / 4 * top_octants, by_subtraction[1])
     pi = pi_interval()
     n_end = int(DIRECT_END * 32 / 3) if not large else 8  # 32/pi < 32/3
     least_r = least_distance_to_quarter_turns(-1, 1023)
@@ -1088,10 +1117,12 @@ def proofs():
     series = core_series_errors(rows, top)
     cot_error = cot_series_error(rows[16], top)
     direct, _ = core_bound(False, rows, series, cot_error)
+    by_multiplication = multiplication_remainder()
     hardest = hardest_by_multiplication()
-    if hardest > LARGE_REMAINDER:
-        raise ProofError(f"the reduction by multiplication misses by {float(hardest)}, relatively")
-    large, _ = core_bound(True, rows, series, cot_error)
+    if hardest > by_multiplication[0]:
+        raise ProofError(f"the reduction by multiplication misses by {float(hardest)}, beyond "
+                         "its proven bound")
+    large, _ = core_bound(True, rows, series, cot_error, by_multiplication)
     core = max(direct, large)
     return {
         "Tan_64f_A53": rigorous.Bound(
