@@ -549,10 +549,11 @@ def pi4_by_pieces(E, pieces, pi_by_4, r_min):
     first_top, first_grid = Fraction(0), None
     base = q
     if s >= 17:
-        # The lead: y times the next piece less its leading 40 bits, which are a multiple of 8.
+        # The leading product: y times the next piece less its leading 40 bits, which are a
+        # multiple of 8.
         v_lo = y_lo * scale * pieces[q + 1]
         if log2_floor(v_lo) - 39 < 3:
-            raise ProofError(f"the lead's leading bits are not a multiple of 8 at 2^{E}")
+            raise ProofError(f"the leading product's leading bits are not a multiple of 8 at 2^{E}")
         first_top = Fraction(2) ** (log2_floor(upper_top(q + 1)) - 39)
         first_grid = upper_grid(q + 1)
         base = q + 1

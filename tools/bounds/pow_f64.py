@@ -171,7 +171,7 @@ def interval_log2(x):
     return x.log() / Interval(2).log()
 
 
-# Part 1: the logarithm -----------------------------------------------------------------------
+# The logarithm -------------------------------------------------------------------------------
 
 
 def sollya_relative_errors(intervals):
@@ -374,7 +374,7 @@ def float_up(x):
     return Fraction(*mpfr(x).as_integer_ratio()) + Fraction(1, 2**200)
 
 
-# Part 2: the product with y -------------------------------------------------------------------
+# The product with y ---------------------------------------------------------------------------
 
 
 def product_bounds(z):
@@ -398,7 +398,7 @@ def product_bounds(z):
     return r.magnitude(), r.error, r_tail.magnitude(), r_tail.error
 
 
-# Part 3: the exponential ----------------------------------------------------------------------
+# The exponential ------------------------------------------------------------------------------
 
 
 def exp_series_errors(R):
