@@ -16,6 +16,11 @@ import time
 from fractions import Fraction
 from pathlib import Path
 
+# The tables' definitions set the working precision of gmpy2 when they are first imported, and
+# some proofs import them only on the way: importing them here first lets every proof start from
+# the same context, whatever it imports when.
+import tables  # noqa: F401
+
 from . import rigorous
 
 PACKAGE = Path(__file__).resolve().parent
@@ -94,7 +99,8 @@ def main(arguments):
         and not m.name.startswith("_")
         and (not arguments or any(a in m.name for a in arguments))
     ]
-    with multiprocessing.get_context("fork").Pool() as pool:
+    # A process of its own for each proof, so that none sees what another left behind.
+    with multiprocessing.get_context("fork").Pool(maxtasksperchild=1) as pool:
         results = pool.map(run, names, chunksize=1)
 
     catalogue = published()
