@@ -28,7 +28,7 @@ import gmpy2
 from gmpy2 import mpfr
 
 from . import rigorous
-from .rigorous import ProofError
+from .rigorous import ProofError, floor_log2, significant_bits
 
 ROOT = Path(__file__).resolve().parents[2]
 U = Fraction(1, 2**64)  # the relative rounding of a 64-bit significand, to nearest
@@ -75,17 +75,6 @@ def numbers(path, name, field=None):
     return [literal(v) for v in re.findall(NUMBER, block)]
 
 
-def bits(x):
-    """The significant bits of a nonzero dyadic rational."""
-    x = abs(Fraction(x))
-    n, d = x.numerator, x.denominator
-    if d & (d - 1):
-        raise ProofError("not a dyadic number")
-    while n % 2 == 0:
-        n //= 2
-    return n.bit_length()
-
-
 def grid(x):
     """The largest power of two of which the dyadic x is a multiple."""
     x = abs(Fraction(x))
@@ -95,10 +84,6 @@ def grid(x):
         n //= 2
         g *= 2
     return g
-
-
-def log2_floor(x):
-    return rigorous._floor_log2(Fraction(x))
 
 
 # Enclosures of the constants and functions.
@@ -257,7 +242,7 @@ def expl(tables):
     # The table: row 128 + j is (1 + tau_j) 2^(j/256).
     tau = Fraction(0)
     for j, (h, t) in enumerate(table, start=-128):
-        if bits(h) > 32:
+        if significant_bits(h) > 32:
             raise ProofError("a head of the table of 2^(j/256) has more than 32 bits")
         lo = down(lambda v: gmpy2.exp2(v / 256), Fraction(j))
         hi = up(lambda v: gmpy2.exp2(v / 256), Fraction(j))
@@ -273,7 +258,7 @@ def expl(tables):
     nu = Fraction(1, 2) + U * x_top * inverse * 2 + x_top * inv_gap * 2
     n_top = int(x_top * inverse * (1 + U)) + 1
     r_star = nu * ln2_256_hi  # |x - n ln2/256|
-    if bits(head) + n_top.bit_length() > 64:
+    if significant_bits(head) + n_top.bit_length() > 64:
         raise ProofError("n times the head of ln2/256 is not exact")
     step_gap = max(abs(head + tail - ln2_256_lo), abs(head + tail - ln2_256_hi))
     # x - n head: x lies on a grid of at least 2^-28, n head on that of the head; the difference is
@@ -285,7 +270,7 @@ def expl(tables):
     # The head of r is a multiple of 2^-31 within 2^-32 of the rounded difference, and of 23 bits.
     head_r = exact_part + correction.top
     head_top = head_r * (1 + U) + Fraction(1, 2**32)
-    if log2_floor(head_top) + 31 + 1 > 23:
+    if floor_log2(head_top) + 31 + 1 > 23:
         raise ProofError("the head of r has more than 23 bits")
     # exact - head is exact (a multiple of 2^-37 below 2^-22); less the correction, it rounds.
     diff = correction.top + head_r * U + Fraction(1, 2**32)
@@ -482,7 +467,7 @@ def less_multiple(e, parts, four_by_pi, r_min):
     if n_top >= 2**31:
         raise ProofError("n leaves the range of int")
     p0 = parts[0]
-    if bits(p0) + n_top.bit_length() > 64:
+    if significant_bits(p0) + n_top.bit_length() > 64:
         raise ProofError("n times the first part of pi/4 is not exact")
     # y - n p0 = r + n (pi/4 - p0): on the grid of y and of the even multiples of p0.
     a0_top = r_top + n_top * pi_gap(p0, Fraction(1, 4))
@@ -502,7 +487,7 @@ def less_multiple(e, parts, four_by_pi, r_min):
     # which is a nonzero multiple of the grid (n p0 has more bits than any single).
     head_grid = on_grid * Fraction(1, 2**31)
     for p in parts[1:]:
-        exact_product = bits(p) + n_top.bit_length() <= 64
+        exact_product = significant_bits(p) + n_top.bit_length() <= 64
         product = Value(n_top * abs(p))
         if exact_product and head_grid is not None:
             head_grid = min(head_grid, 2 * grid(p))
@@ -552,9 +537,9 @@ def pi4_by_pieces(E, pieces, pi_by_4, r_min):
         # The leading product: y times the next piece less its leading 40 bits, which are a
         # multiple of 8.
         v_lo = y_lo * scale * pieces[q + 1]
-        if log2_floor(v_lo) - 39 < 3:
+        if floor_log2(v_lo) - 39 < 3:
             raise ProofError(f"the leading product's leading bits are not a multiple of 8 at 2^{E}")
-        first_top = Fraction(2) ** (log2_floor(upper_top(q + 1)) - 39)
+        first_top = Fraction(2) ** (floor_log2(upper_top(q + 1)) - 39)
         first_grid = upper_grid(q + 1)
         base = q + 1
     u = [None] + [upper_top(base + k) for k in range(1, 8)]
@@ -643,7 +628,7 @@ def ladders(path):
     worst_sin = negligible**2 / 6 * 2  # below 2^-75 the sine is x itself
     for lo, hi, poly, steps in rungs_sin:
         app = rigorous.supnorm(poly, "sin(x)", lo, hi)
-        e = log2_floor(lo)
+        e = floor_log2(lo)
         while Fraction(2) ** e < hi:
             a, b = Fraction(2) ** e, Fraction(2) ** (e + 1)
             floor = down(gmpy2.sin, a) * (1 - app)
@@ -665,7 +650,7 @@ def sincosl(tables):
     sin_s, cos_s = _series_of(path, "sin_series"), _series_of(path, "cos_series")
     three, five, four_by_pi, pi_by_4 = _first_octant_and_steps()
     pieces = [_fraction(v) for v in tables.four_on_pi_31l()]
-    if pieces[0] != 0 or any(bits(p) > 31 for p in pieces[1:12]):
+    if pieces[0] != 0 or any(significant_bits(p) > 31 for p in pieces[1:12]):
         raise ProofError("the pieces of 4/pi are not those this proof follows")
     # The digits are those of 4/pi: the pieces sum to 2^217 4/pi less what lies beyond the last.
     beyond = Fraction(2) ** (218 - 31 * 536)
@@ -710,7 +695,7 @@ def sincosl(tables):
     out = {}
     for both in (True, False):
         eta_s = eta_c = Fraction(0)
-        e = log2_floor(r_floor)
+        e = floor_log2(r_floor)
         while Fraction(2) ** e < r_cap:
             lo, hi = Fraction(2) ** e, min(Fraction(2) ** (e + 1), r_cap)
             for i in range(4):

@@ -28,7 +28,7 @@ intervals would lose.
 
 from fractions import Fraction
 
-from .rigorous import ProofError, _floor_log2
+from .rigorous import ProofError, floor_log2, significant_bits
 
 U = Fraction(1, 2**53)
 TOP = Fraction(2**53)
@@ -49,15 +49,7 @@ def pow2(n):
 
 def ulp_of(bound):
     """The largest ulp of a double of magnitude at most `bound`."""
-    return pow2(_floor_log2(bound) - 52) if bound > 0 else Fraction(0)
-
-
-def bits(q):
-    """The significant bits of a dyadic Fraction."""
-    n = q.numerator
-    while n % 2 == 0:
-        n //= 2
-    return abs(n).bit_length()
+    return pow2(floor_log2(bound) - 52) if bound > 0 else Fraction(0)
 
 
 class Affine:
@@ -155,7 +147,7 @@ def binade_bound(slices, p, phi_min):
         raise ProofError("the reduction's sum may fall below 0 before its integer part is taken")
     # The cleared bits C of the head are a multiple of 2^(E - 15 - p), E its exponent; the head is
     # at least high(1) (all products are positive). C must be whole turns.
-    e_lo, e_hi = _floor_log2(lo_of[1, True]), _floor_log2(s_top)
+    e_lo, e_hi = floor_log2(lo_of[1, True]), floor_log2(s_top)
     if e_lo - 15 - p < 3:
         raise ProofError("the cleared bits of the reduction may not be whole turns")
     head = Affine(pow2(e_hi - 15 - p))
@@ -257,7 +249,7 @@ def binade_bound(slices, p, phi_min):
     # The head cut from z by the splitter has at most 28 bits and lies within 2^-26 |z| of z; its
     # product with the head of pi/4 is exact. sum.head - head is exact (Sterbenz: both within
     # 1/4 + 2^-25 of z, relatively).
-    if 28 + bits(Q_HEAD) > 53:
+    if 28 + significant_bits(Q_HEAD) > 53:
         raise ProofError("the product with the head of pi/4 may round")
     cut = Fraction(1, 2**26)
     t1 = z_top * (U + cut)

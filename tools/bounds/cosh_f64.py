@@ -164,7 +164,6 @@ class Case:
         v, s = self.v, abs(self.s)
         r_max = max(abs(r_lo), abs(r_hi))
         r2_max = r_max * r_max
-        r2_min = 0.0 if r_lo <= 0 <= r_hi else min(r_lo * r_lo, r_hi * r_hi)
         # the roundings of the steps, each against its ideal value
         e_r2 = half_ulp_at_most(r2_max)
         lin = r_max * s

@@ -127,16 +127,7 @@ def ulp(x):
     x = abs(x)
     if x == 0:
         return Fraction(1, 2**149)
-    return Fraction(2) ** max(rigorous._floor_log2(x) - 23, -149)
-
-
-def bits(x):
-    """The number of significant bits of a nonzero rational dyadic x."""
-    x = abs(_q(x))
-    n, d = x.numerator, x.denominator
-    while n % 2 == 0:
-        n //= 2
-    return n.bit_length()
+    return Fraction(2) ** max(rigorous.floor_log2(x) - 23, -149)
 
 
 # Intervals of exact rationals for the roundings; mpfr Intervals where functions enter.
@@ -207,7 +198,7 @@ def relative_rounding(v):
         return e / a
     worst, low = Fraction(0), a
     while low < b:
-        edge = Fraction(2) ** (rigorous._floor_log2(low) + 1)
+        edge = Fraction(2) ** (rigorous.floor_log2(low) + 1)
         worst = max(worst, ulp(low) / 2 / low)
         low = edge
     return worst
@@ -233,12 +224,6 @@ def _down(f, x):
 def _up(f, x):
     with gmpy2.local_context(gmpy2.context(), precision=rigorous.PRECISION, round=gmpy2.RoundUp):
         return f(mpfr(x.numerator) / x.denominator) if isinstance(x, Fraction) else f(x)
-
-
-def pi_interval():
-    return Interval(
-        _down(lambda _: gmpy2.const_pi(), mpfr(0)), _up(lambda _: gmpy2.const_pi(), mpfr(0))
-    )
 
 
 def qi(iv):
@@ -271,7 +256,7 @@ def exp_factor(c):
     nu = Fraction(1, 2) + ulp(t_top) / 2 + bound * (step_inv - inv).mag()
     r_top = nu * ln2_128.hi
     # n times the head is exact: n has at most 15 bits, the head few enough.
-    if bits(head) + (m_top + 1).bit_length() > 24:
+    if rigorous.significant_bits(head) + (m_top + 1).bit_length() > 24:
         raise ProofError("the multiples of the head of ln2/128 are not exact")
     d = ln2_128 - head - tail  # what the two parts miss of ln2/128
     e1 = ulp(m_top * abs(tail)) / 2
@@ -339,7 +324,7 @@ def trig_factor(c):
     sine, cosine = c["sine"], c["cosine"]
     inv, bound = c["inverse_half_pi"], c["imaginary_bound"]
     shifter = Fraction(3, 2) * 2**23
-    pi = pi_interval()
+    pi = rigorous.pi()
     half_pi = pi * Fraction(1, 2)
     hp = qi(half_pi)
 
@@ -354,7 +339,7 @@ def trig_factor(c):
 
     # k p1, k p2, k p3 are exact, and so are y - k p1 and its difference with k p2.
     for p in (p1, p2, p3):
-        if bits(p) + k_top.bit_length() > 24:
+        if rigorous.significant_bits(p) + k_top.bit_length() > 24:
             raise ProofError("a multiple of the first three parts of pi/2 is not exact")
     grid2 = Fraction(1, max(p1.denominator, p2.denominator))
     grid3 = Fraction(1, max(grid2.denominator, p3.denominator))
@@ -389,7 +374,7 @@ def trig_factor(c):
     c_all = Q.pm(c_top)
 
     cases = []
-    top_binade = rigorous._floor_log2(rho_top)
+    top_binade = rigorous.floor_log2(rho_top)
     for e in range(-24, top_binade + 1):
         for i in range(PIECES):
             lo_p = Fraction(2) ** e * (1 + Fraction(i, PIECES))
@@ -413,7 +398,7 @@ def trig_factor(c):
     def approximation(kind, z):
         """The relative error of x S(x^2) against sin x, or of C(x^2) against cos x, for the x
         whose squares z holds: certified by Sollya over the binades of x that hold them."""
-        e = -26 if z.lo < Fraction(1, 2**52) else rigorous._floor_log2(z.lo) // 2
+        e = -26 if z.lo < Fraction(1, 2**52) else rigorous.floor_log2(z.lo) // 2
         lo = 0 if e == -26 else Fraction(2) ** e
         hi = Fraction(2) ** (e + 1)
         while z.hi > hi * hi:

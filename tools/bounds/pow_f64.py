@@ -39,10 +39,10 @@ from tables import real_power
 
 from . import rigorous
 from .rigorous import Interval, ProofError
+from .rigorous import upward as up
 
 EXPORTS = ("Pow_64f_A53", "Powx_64f_A53")
 
-PRECISION = rigorous.PRECISION
 L = mpfr(float.fromhex("0x1.715474p0"))
 LOG_SERIES = [  # c1 ... c7
     "0x1.9c3a6966457eep-24",
@@ -69,11 +69,6 @@ Z_ALL = 1076
 Z_NORMAL = 1024 + Fraction(1, 128)
 LARGE_Y = 2**19  # beyond it, the exception's region
 TWO = Fraction(2)
-
-
-def up(operation):
-    with gmpy2.local_context(gmpy2.context(), precision=PRECISION, round=gmpy2.RoundUp):
-        return operation()
 
 
 def half_ulp(magnitude):
@@ -146,16 +141,6 @@ def horner(x, coefficients):
     return h
 
 
-def significant_bits(x):
-    x = Fraction(*mpfr(x).as_integer_ratio())
-    if x == 0:
-        return 0
-    n, d = abs(x.numerator), x.denominator
-    while n % 2 == 0:
-        n //= 2
-    return n.bit_length()
-
-
 def lowest_bit(x):
     """The exponent of the lowest set bit of a nonzero double."""
     x = Fraction(*mpfr(x).as_integer_ratio())
@@ -204,9 +189,9 @@ def log_rows():
     for j, (rcp, head, tail) in enumerate(real_power.pow_log2_1024()):
         rcp, head, tail = (mpfr(v, 53) for v in (rcp, head, tail))
         # rcp m is a multiple of 2^-75, so that e = rcp m - p is exact, and rcp m_head too.
-        require(significant_bits(rcp) <= 23 and lowest_bit(rcp) >= -23, f"rcp_{j} is not short")
+        require(rigorous.significant_bits(rcp) <= 23 and lowest_bit(rcp) >= -23, f"rcp_{j} is not short")
         require(
-            head == 0 or (significant_bits(head) <= 21 and lowest_bit(head) >= -41),
+            head == 0 or (rigorous.significant_bits(head) <= 21 and lowest_bit(head) >= -41),
             f"the head of log row {j} is not short",
         )
         exact = interval_log2(Interval(L) / Interval(rcp)) - (1 if 2 * j >= count else 0)

@@ -112,11 +112,13 @@ def _rounded(mode, operation, *arguments):
         return operation(*arguments)
 
 
-def _down(operation, *arguments):
+def downward(operation, *arguments):
+    """operation(*arguments) in gmpy2, at the intervals' precision, rounded down."""
     return _rounded(gmpy2.RoundDown, operation, *arguments)
 
 
-def _up(operation, *arguments):
+def upward(operation, *arguments):
+    """operation(*arguments) in gmpy2, at the intervals' precision, rounded up."""
     return _rounded(gmpy2.RoundUp, operation, *arguments)
 
 
@@ -145,13 +147,13 @@ class Interval:
 
     def __add__(self, other):
         other = self._of(other)
-        return Interval(_down(lambda: self.lo + other.lo), _up(lambda: self.hi + other.hi))
+        return Interval(downward(lambda: self.lo + other.lo), upward(lambda: self.hi + other.hi))
 
     __radd__ = __add__
 
     def __neg__(self):
         # Negation is exact at the intervals' own precision, not at the default one.
-        return Interval(_down(lambda: -self.hi), _up(lambda: -self.lo))
+        return Interval(downward(lambda: -self.hi), upward(lambda: -self.lo))
 
     def __sub__(self, other):
         return self + -self._of(other)
@@ -163,8 +165,8 @@ class Interval:
         other = self._of(other)
         ends = [(a, b) for a in (self.lo, self.hi) for b in (other.lo, other.hi)]
         return Interval(
-            min(_down(lambda a=a, b=b: a * b) for a, b in ends),
-            max(_up(lambda a=a, b=b: a * b) for a, b in ends),
+            min(downward(lambda a=a, b=b: a * b) for a, b in ends),
+            max(upward(lambda a=a, b=b: a * b) for a, b in ends),
         )
 
     __rmul__ = __mul__
@@ -175,8 +177,8 @@ class Interval:
             raise ProofError(f"division by an interval holding 0: {other}")
         ends = [(a, b) for a in (self.lo, self.hi) for b in (other.lo, other.hi)]
         return Interval(
-            min(_down(lambda a=a, b=b: a / b) for a, b in ends),
-            max(_up(lambda a=a, b=b: a / b) for a, b in ends),
+            min(downward(lambda a=a, b=b: a / b) for a, b in ends),
+            max(upward(lambda a=a, b=b: a / b) for a, b in ends),
         )
 
     def __rtruediv__(self, other):
@@ -192,15 +194,15 @@ class Interval:
     def sqrt(self):
         if self.lo < 0:
             raise ProofError(f"square root of {self}")
-        return Interval(_down(gmpy2.sqrt, self.lo), _up(gmpy2.sqrt, self.hi))
+        return Interval(downward(gmpy2.sqrt, self.lo), upward(gmpy2.sqrt, self.hi))
 
     def exp(self):
-        return Interval(_down(gmpy2.exp, self.lo), _up(gmpy2.exp, self.hi))
+        return Interval(downward(gmpy2.exp, self.lo), upward(gmpy2.exp, self.hi))
 
     def log(self):
         if self.lo <= 0:
             raise ProofError(f"logarithm of {self}")
-        return Interval(_down(gmpy2.log, self.lo), _up(gmpy2.log, self.hi))
+        return Interval(downward(gmpy2.log, self.lo), upward(gmpy2.log, self.hi))
 
     def hull(self, other):
         other = self._of(other)
@@ -208,21 +210,28 @@ class Interval:
 
     def magnitude(self):
         """The largest |x| in the interval."""
-        return max(_up(lambda: -self.lo), self.hi)
+        return max(upward(lambda: -self.lo), self.hi)
 
     def contains(self, x):
         x = self._of(x)
         return self.lo <= x.lo and x.hi <= self.hi
 
 
+def pi():
+    """pi, enclosed."""
+    return Interval(downward(gmpy2.const_pi), upward(gmpy2.const_pi))
+
+
 def ulp_exponent(x, bits=53, least=-1074):
     """The exponent of one ulp of a nonzero real x in a format of `bits` significant bits whose
     least subnormal number is 2^least."""
-    e = gmpy2.get_exp(mpfr(x)) - 1 if not isinstance(x, Fraction) else _floor_log2(abs(x))
+    e = gmpy2.get_exp(mpfr(x)) - 1 if not isinstance(x, Fraction) else floor_log2(abs(x))
     return max(e - bits + 1, least)
 
 
-def _floor_log2(q):
+def floor_log2(x):
+    """The exponent of the power of two at or below a positive real x, given exactly."""
+    q = exact(x)
     if q <= 0:
         raise ProofError("the logarithm of a number not above 0")
     e = q.numerator.bit_length() - q.denominator.bit_length()
@@ -249,6 +258,19 @@ def half_ulp_at_most(bound):
     if bound < 2.0**-1022:
         return 2.0**-1075
     return math.ldexp(1.0, math.frexp(bound)[1] - 54)
+
+
+def significant_bits(x):
+    """The number of significant bits of a dyadic number, given exactly; 0 for 0."""
+    q = abs(exact(x))
+    n, d = q.numerator, q.denominator
+    if d & (d - 1):
+        raise ProofError(f"{q} is not a dyadic number")
+    if n == 0:
+        return 0
+    while n % 2 == 0:
+        n //= 2
+    return n.bit_length()
 
 
 def round_up(x, decimals):

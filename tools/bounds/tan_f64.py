@@ -39,6 +39,10 @@ from gmpy2 import mpfr
 
 from . import _large_reduction, rigorous
 from .rigorous import Interval, ProofError
+from .rigorous import pi as pi_interval
+from .rigorous import downward as down
+from .rigorous import exact as rational
+from .rigorous import upward as up
 
 EXPORTS = ("Tan_64f_A53", "Tan_64f_A50")
 
@@ -65,26 +69,6 @@ FAST_END = Fraction(128000) + Fraction(1, 16)
 
 DOUBLE = (Fraction(1, 2**53), Fraction(1, 2**1075))  # relative, and absolute for underflow
 EXTENDED = (Fraction(1, 2**64), Fraction(0))  # no value here comes near the x87 underflow
-
-
-def up(f, *args):
-    with gmpy2.local_context(gmpy2.get_context(), precision=HIGH, round=gmpy2.RoundUp):
-        return f(*args)
-
-
-def down(f, *args):
-    with gmpy2.local_context(gmpy2.get_context(), precision=HIGH, round=gmpy2.RoundDown):
-        return f(*args)
-
-
-def pi_interval():
-    return Interval(down(gmpy2.const_pi), up(gmpy2.const_pi))
-
-
-def rational(x):
-    """An mpfr, a double, an integer or a Fraction as a Fraction of Python integers, exactly."""
-    q = rigorous.exact(x)
-    return Fraction(int(q.numerator), int(q.denominator))
 
 
 def mag(x):
@@ -120,7 +104,7 @@ class Tracked:
         have: u times the power of two at or below that."""
         u, floor = fmt
         top = mag(self.exact) + self.linear() + self.rest
-        half_ulp = u * Fraction(2) ** rigorous._floor_log2(top) if top > 0 else Fraction(0)
+        half_ulp = u * Fraction(2) ** rigorous.floor_log2(top) if top > 0 else Fraction(0)
         Tracked.count += 1
         terms = dict(self.terms)
         terms[Tracked.count] = Interval(half_ulp + floor)
@@ -286,7 +270,7 @@ def tiny_remainders(kernel_remainder, absolute, k_end, tiny, target):
     k = 1
     while k <= k_end:
         top = min(2 * k - 1, k_end)
-        rho = Fraction(2) ** rigorous._floor_log2(absolute(top, tiny) / target)
+        rho = Fraction(2) ** rigorous.floor_log2(absolute(top, tiny) / target)
         worst = max(worst, absolute(top, tiny) / rho)
         for m in range(k, top + 1):
             with gmpy2.local_context(gmpy2.get_context(), precision=400):
@@ -341,7 +325,7 @@ def trig_interval(f, lo, hi):
 def binade_factor(lo, hi):
     """sup |y| / ulp(y) for y between lo and hi > lo > 0: 2^53 if y may come just below a power of
     two, else the top of the range over the ulp of its binade."""
-    e = rigorous._floor_log2(lo)
+    e = rigorous.floor_log2(lo)
     if Fraction(2) ** (e + 1) <= hi:
         return Fraction(2) ** 53
     return hi / Fraction(2) ** (e - 52)
@@ -479,7 +463,7 @@ def low_accuracy_remainder_error(k_end):
         # most k P4 rounded, since u3 itself is a double; the product rounds within u k P4.
         k = k_end
         top = hi + k * p4 + k * miss
-        half_ulp = u * Fraction(2) ** rigorous._floor_log2(top * (1 + 2 * u))
+        half_ulp = u * Fraction(2) ** rigorous.floor_log2(top * (1 + 2 * u))
         third = half_ulp if top >= Fraction(1, 2**16) else 0
         last = min(half_ulp, k * p4 * (1 + u)) + u * k * p4
         return (k * miss + third + last) / lo
@@ -847,7 +831,7 @@ def pole_reduction(L, o_lo, o_hi, large, large_relative=None):
         three = (L * mag(pi / 32 - sum(POLE_PARTS)) + u * L * b3 * (2 + u)) / o_lo + 2 * u * u
         product = L * abs(POLE_SHORT)
         apart = (L * mag(pi / 32 - (POLE_PARTS[0] + POLE_SHORT))
-                 + u * Fraction(2) ** rigorous._floor_log2(product)) / o_lo + 2 * u
+                 + u * Fraction(2) ** rigorous.floor_log2(product)) / o_lo + 2 * u
     if apart >= Fraction(1, 2):
         raise ProofError("the head of the pole's distance may vanish")
     t_top = (three + apart + cut * (1 + apart)) * (1 + u)  # |T| / |o|
@@ -1021,7 +1005,7 @@ def core_bound(large, rows, series, cot_error, by_multiplication=None):
             absolute += u * u * mag(Interval(lo, hi))
             wlo, whi = lo - absolute, hi + absolute
             big = mag(Interval(wlo, whi))
-            tail_top = (u * Fraction(2) ** rigorous._floor_log2(big * (1 + u)) * (1 + u)
+            tail_top = (u * Fraction(2) ** rigorous.floor_log2(big * (1 + u)) * (1 + u)
                         + u * n_end * STEP_PARTS[2] * (1 + 2 * u))
             if large:
                 tail_top = tail_top * 2 + u * (Fraction(1, 2) if not odd else big)
@@ -1097,8 +1081,8 @@ def check_pole_difference(c0h, w):
     ih_hi = mag(w) * (1 + Fraction(1, 2**16))
     if c0h == 0:
         return
-    grid = min(rigorous._floor_log2(abs(c0h)) - 39, rigorous._floor_log2(ih_lo) - 17)
-    if rigorous._floor_log2(abs(c0h) + ih_hi) - grid > 52:
+    grid = min(rigorous.floor_log2(abs(c0h)) - 39, rigorous.floor_log2(ih_lo) - 17)
+    if rigorous.floor_log2(abs(c0h) + ih_hi) - grid > 52:
         raise ProofError("c0h - ih may round")
 
 
