@@ -23,7 +23,7 @@ The error of the reduction moves the true argument by at most rho, which costs r
 import math
 from fractions import Fraction
 
-from .rigorous import Bound, Interval, ProofError, half_ulp_at_most, padded
+from .rigorous import Bound, Interval, ProofError, check_written, half_ulp_at_most, padded
 from .rigorous import exact as exact_of
 
 EXPORTS = ("Cosh_64f_A50",)
@@ -278,6 +278,9 @@ def cases():
 
 
 def prove():
+    check_written(
+        [INVERSE, STEP_HEAD, STEP_TAIL, C2, C3, C4, FAST_BOUND, OVERFLOW_FROM], "real_explog"
+    )
     worst, where = 0.0, None
     for case in cases():
         b, at = case.bound()

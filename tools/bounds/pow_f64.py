@@ -531,6 +531,7 @@ def in_ulps(rows, shift_of_r, shift_of_subnormal_r, R):
 
 
 def prove():
+    rigorous.check_written([L, *C, *E], "real_power")
     relative, outside_log, _ = logarithm_bounds()
     R, r_error, r_tail, r_tail_error = product_bounds(Z_ALL)
     # err_r = r_tail - (r - r_head): r - r_head and the difference round at most once each.

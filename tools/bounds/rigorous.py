@@ -1,9 +1,9 @@
-"""What the proofs share: Gappa and Sollya run as programs, and interval arithmetic that rounds
-outward, so that every figure a proof returns is an upper bound of what it bounds.
+"""What the proofs share: Sollya run as a program, and interval arithmetic that rounds outward, so
+that every figure a proof returns is an upper bound of what it bounds.
 
-Numbers cross between the tools as exact rationals: Gappa writes its bounds as dyadic numbers
-(`mb-e`), Sollya is told to print them so, and the intervals hold gmpy2 numbers at a precision
-high enough that their outward rounding costs nothing that a figure in ulps could show.
+Numbers cross from Sollya as exact rationals, printed as dyadic numbers (`mb-e`), and the intervals
+hold gmpy2 numbers at a precision high enough that their outward rounding costs nothing that a
+figure in ulps could show.
 """
 
 import math
@@ -11,11 +11,14 @@ import re
 import subprocess
 from dataclasses import dataclass
 from fractions import Fraction
+from pathlib import Path
 
 import gmpy2
 from gmpy2 import mpfr
 
 PRECISION = 256
+ROOT = Path(__file__).resolve().parents[2]
+HEX_FLOAT = re.compile(r"0x[0-9a-fA-F]*\.?[0-9a-fA-F]*p[-+]?[0-9]+")
 
 
 class ProofError(Exception):
@@ -32,7 +35,7 @@ class Bound:
 
 
 def dyadic(text):
-    """The number that Gappa or Sollya writes as `m`, `mb-e`, `m/n` or a decimal, exactly."""
+    """The number that Sollya writes as `m`, `mb-e`, `m/n` or a decimal, exactly."""
     text = text.strip()
     if match := re.fullmatch(r"(-?\d+)b(-?\d+)", text):
         return Fraction(int(match[1])) * Fraction(2) ** int(match[2])
@@ -61,19 +64,25 @@ def _run(program, script, suffix):
     return done
 
 
-def gappa(script):
-    """Runs Gappa on a script whose goal is one logical formula. Returns, for each `e in ?` of the
-    goal, the enclosure that it proved, as two Fractions; raises unless every property holds."""
-    done = _run("gappa", script, [])
-    text = done.stdout + done.stderr
-    if done.returncode != 0 or "cannot be proven" in text or "Error" in text:
-        raise ProofError("gappa did not prove its goal:\n" + text.strip())
-    found = {}
-    for line in text.splitlines():
-        match = re.match(r"\s*(.+?) in \[(\S+?)(?: \{[^}]*\})?, (\S+?)(?: \{[^}]*\})?\]\s*$", line)
-        if match:
-            found[match[1]] = (dyadic(match[2]), dyadic(match[3]))
-    return found
+def _significand(x):
+    q = abs(exact(x))
+    return q / Fraction(2) ** floor_log2(q) if q else q
+
+
+def check_written(values, *places):
+    """Raises unless every one of these constants is written as a hex float in the sources at
+    these places (files or folders, below the root of the tree), up to its sign and a power of two,
+    by which kernels scale their constants exactly: a proof that names a kernel's constants so
+    proves the kernel as it is, and fails when they change."""
+    written = set()
+    for place in places:
+        path = ROOT / place
+        for file in [path] if path.is_file() else sorted(path.glob("**/*.[ch]*")):
+            written |= {_significand(float.fromhex(t)) for t in HEX_FLOAT.findall(file.read_text())}
+    missing = [v for v in values if _significand(v) not in written]
+    if missing:
+        raise ProofError(f"not among the constants of {', '.join(places)}: "
+                         + ", ".join(float(v).hex() for v in missing))
 
 
 def sollya(script):

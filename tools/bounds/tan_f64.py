@@ -562,6 +562,10 @@ def multiplication_remainder():
     return relative, worst_e, top
 
 
+# pi/4 in two parts, by which the reduction by multiplication turns its fraction into radians.
+MULTIPLICATION_PI_BY_4 = [h("0x1.921fb4p-1"), h("0x1.4442d18469899p-25")]
+
+
 def clear_low_bits(v, bits):
     """v with the `bits` lowest bits of its double's pattern cleared."""
     import struct
@@ -613,8 +617,7 @@ def reduction_by_multiplication(a):
         splitter = z * mpfr(float.fromhex("0x1.8p26"))
         z_head = (z + splitter) - splitter
         z_tail = ((total[0] - z_head) + last) + total[1]
-        q_head, q_tail = mpfr(float.fromhex("0x1.921fb4p-1")), \
-            mpfr(float.fromhex("0x1.4442d18469899p-25"))
+        q_head, q_tail = (mpfr(float(v)) for v in MULTIPLICATION_PI_BY_4)
         product = z_head * q_head
         rest = z_tail * q_head + (z_tail + z_head) * q_tail
         r_head = product + rest
@@ -1087,7 +1090,11 @@ def check_pole_difference(c0h, w):
 
 
 def prove():
-    # Interval negates its ends in the current context, so that must hold them exactly.
+    rigorous.check_written(
+        [TWO_BY_PI, *LONG_PARTS, *FOUR_PARTS, *P[1:], *Q[1:], *STEP_PARTS, *POLE_PARTS, POLE_SHORT,
+         *QUARTER_FOUR, *QUARTER_FIVE, *MULTIPLICATION_PI_BY_4], "trig", "numeric")
+    # The module's own arithmetic on the ends of intervals runs in the current context: at the
+    # intervals' precision, it keeps their digits.
     with gmpy2.local_context(gmpy2.get_context(), precision=HIGH):
         return proofs()
 
