@@ -26,13 +26,13 @@ raises the limit for some arguments, the row shows the argument that came neares
 - **searched**: sampled, and for an export with exceptions also some 2^34 arguments drawn where the
   exceptions say the error is made, each among neighbours of its kind, screened in extended
   precision, with the worst confirmed by MPFR and searched around, with other neighbours where they
-  change the result.
+  change the result. Such a figure, too, is a lower bound of the true maximum.
 - **proven**: the limit is an upper bound of the error for every argument, every neighbour in the
   array and every place of the result in its binade, proven by `./dev bounds` (tools/bounds) from
   the kernel's own operations: certified bounds of each approximation's error, the exact errors of
   its tables, and every rounding in its order. The worst error is the worst that the searches found,
   aimed also where the proof says the roundings line up; where neighbours share a division, "at"
-  gives the whole call and which element errs. Every other figure is a lower bound of the maximum.
+  gives the whole call and which element errs.
 
 Kernels that start from the processor's reciprocal estimates can differ on another processor.
 )";
