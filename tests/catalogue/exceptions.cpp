@@ -227,14 +227,14 @@ const std::vector<Exception>& exceptions() {
           .limit = 4.66,
           .search = {cosh_at_any_scale},
           .worst_found = {{.export_name = "Cosh_64f_A50",
-                           .call = {{0x1.2b22e688029efp+4}},
-                           .error = 4.641276}},
+                           .call = {{0x1.2b22e688da95fp+4}},
+                           .error = 4.643490}},
       },
       {
           .exports = {"Atanh_64f_A50"},
           .text = "Up to 7.28 ulp where (1 + |x|) / (1 - |x|) lies in [3.5, 4), [7, 7.4) or "
-                  "[15.9, 16), that is for |x| from 5/9 to 0.6, from 0.75 to 0.7619 and from "
-                  "0.8817 to 15/17. There the quotient is 2^k (1 + f) with f near 1, or the "
+                  "[15.9, 16), that is for |x| from 5/9 to 0.6, from 0.75 to 0.762 and from "
+                  "0.8816 to 15/17. There the quotient is 2^k (1 + f) with f near 1, or the "
                   "result is just below 1, and the roundings of the long alternating polynomial "
                   "for ln(1 + f) / 2 add up with its own error, with those of the quotient and "
                   "with that of k ln2 / 2.",
@@ -246,11 +246,11 @@ const std::vector<Exception>& exceptions() {
           .limit = 7.28,
           .search = {atanh_around_alternation, atanh_where_errors_align},
           .worst_found = {{.export_name = "Atanh_64f_A50",
-                           .call = {{-0x1.31e446054fc6bp-1}},
-                           .error = 5.961916},
+                           .call = {{-0x1.31b63f53967cfp-1}},
+                           .error = 6.038947},
                           {.export_name = "Atanh_64f_A50",
-                           .call = {{-0x1.85e1b9bc509d5p-1}},
-                           .error = 4.096886}},
+                           .call = {{-0x1.85e03ca31a131p-1}},
+                           .error = 4.171671}},
       },
 
       // Reciprocals, square roots and magnitudes
@@ -272,9 +272,9 @@ const std::vector<Exception>& exceptions() {
           .exports = {"Pow_64f_A53", "Powx_64f_A53"},
           .text = "Up to 1.43 ulp for exponents beyond 2^19 in magnitude. The logarithm of x is "
                   "found to within 2^-62.6 of itself, and y log2 x magnifies its error by up to "
-                  "1024, most for x within 2^-11 of 1 and results near 2^1024 or 2^-1021. Results "
-                  "below 2^-1069 are the sum of two parts that are rounded apart, and may pass "
-                  "1 ulp by some 2^-49.",
+                  "1024, most for x just above 1 + 2^-11 and results near 2^1024 or 2^-1021. "
+                  "Results below 2^-1069 are the sum of two parts that are rounded apart, and may "
+                  "pass 1 ulp by some 2^-49.",
           .where =
               [](const Point& x, const Precision&) {
                 return std::abs(x[1]) > 0x1p19 ||
@@ -283,11 +283,11 @@ const std::vector<Exception>& exceptions() {
           .limit = 1.43,
           .search = {power_near_one, power_where_the_logarithm_is_weakest},
           .worst_found = {{.export_name = "Pow_64f_A53",
-                           .call = {{0x1.002000ae9d64fp+0, -0x1.61e8ef619ca38p+20}},
-                           .error = 1.295687},
+                           .call = {{0x1.002001480258ap+0, -0x1.61e2510e66ba5p+20}},
+                           .error = 1.301649},
                           {.export_name = "Powx_64f_A53",
-                           .call = {{0x1.002000ae9d64fp+0, -0x1.61e8ef619ca38p+20}},
-                           .error = 1.295687}},
+                           .call = {{0x1.002001480258ap+0, -0x1.61e2510e66ba5p+20}},
+                           .error = 1.301649}},
       },
       {.exports = {"Pow_64f_A53", "Pow_64f_A50", "Pow_64f_A26", "Powx_64f_A53", "Powx_64f_A50",
                    "Powx_64f_A26"},
@@ -310,20 +310,22 @@ const std::vector<Exception>& exceptions() {
                         .call = {{0x1.2dd82f07297fp+15}},
                         .error = 1.010343}}},
       {.exports = {"Tan_64f_A50"},
-       .text = "Up to 5.35 ulp where the remainder is near pi/4 or -pi/4 and the result just "
+       .text = "Up to 5.85 ulp where the remainder is near pi/4 or -pi/4 and the result just "
                "below 1 in magnitude, above all for multiples k of pi/2 near 81000: the rational "
                "approximation's own error, the roundings of the remainder (k times the last part "
                "of pi/2 is left uncorrected when it is below half an ulp), of the numerator and "
-               "denominator in double and of the quotient add up.",
-       .limit = 5.35,
+               "denominator in double add up, and the quotient, which may then lie past 1, "
+               "rounds on the coarser grid above it, at a cost of up to a whole ulp.",
+       .limit = 5.85,
        .search = {tangent_near_odd_quarter, tangent_in_fast_range},
        .worst_found = {{.export_name = "Tan_64f_A50",
-                        .call = {{0x1.f395739ef7436p+16}},
-                        .error = 5.040395}}},
+                        .call = {{0x1.f264b793e9e0cp+16}},
+                        .error = 5.043078}}},
 
       // Inverse trigonometric functions
       // The worst found is an element just past the diagonal whose three partners push the shared
-      // reciprocal up; alone, the same element errs by 0.84 ulp.
+      // reciprocal up; alone, the same element errs by 0.86 ulp. An element alone, in a call of one
+      // or as the tail of a longer call, shares the division with itself, which can err as far.
       {.exports = {"Atan2_64f_A50", "Arg_64fc_A50"},
        .text = "Up to 9.9 ulp near the diagonal |y| = |x| with x > 0, where the result is near "
                "pi/4 in magnitude: four quotients share each division, whose roundings can move a "
@@ -334,27 +336,35 @@ const std::vector<Exception>& exceptions() {
        .search = {angle_of_any_slope},
        .neighbours_matter = true,
        .worst_found = {{.export_name = "Atan2_64f_A50",
-                        .call = {{0x1.febaacc665c6cp+0, 0x1.feba31b43e9dbp+0},
+                        .call = {{0x1.ffc80202ddaabp+0, 0x1.ffb16b9a48eaap+0},
                                  {1.0, 1.0},
-                                 {0x1.03127d41303aep+0, 1.0},
+                                 {0x1.00218486a2c9ap+0, 1.0},
                                  {1.0, 1.0},
-                                 {0x1.c7e22df4b180fp+0, 1.0},
+                                 {0x1.00f75e4f7c31ep+0, 1.0},
                                  {1.0, 1.0},
-                                 {0x1.1d4e4550332f5p+0, 1.0},
+                                 {1.0, 1.0},
                                  {1.0, 1.0}},
                         .at = 0,
-                        .error = 7.838645},
+                        .error = 8.028474},
+                       {.export_name = "Atan2_64f_A50",
+                        .call = {{0x1.ff09daadbecd6p+0, 0x1.fef34ca9a2078p+0}},
+                        .at = 0,
+                        .error = 7.978727},
                        {.export_name = "Arg_64fc_A50",
-                        .call = {{0x1.feba31b43e9dbp+0, 0x1.febaacc665c6cp+0},
+                        .call = {{0x1.ffb16b9a48eaap+0, 0x1.ffc80202ddaabp+0},
                                  {1.0, 1.0},
-                                 {1.0, 0x1.03127d41303aep+0},
+                                 {1.0, 0x1.00218486a2c9ap+0},
                                  {1.0, 1.0},
-                                 {1.0, 0x1.c7e22df4b180fp+0},
+                                 {1.0, 0x1.00f75e4f7c31ep+0},
                                  {1.0, 1.0},
-                                 {1.0, 0x1.1d4e4550332f5p+0},
+                                 {1.0, 1.0},
                                  {1.0, 1.0}},
                         .at = 0,
-                        .error = 7.838645}}},
+                        .error = 8.028474},
+                       {.export_name = "Arg_64fc_A50",
+                        .call = {{0x1.fef34ca9a2078p+0, 0x1.ff09daadbecd6p+0}},
+                        .at = 0,
+                        .error = 7.978727}}},
 
       // Error functions
       {
@@ -368,8 +378,8 @@ const std::vector<Exception>& exceptions() {
           .limit = 1.0006,
           .search = {erf_where_the_sum_passes_half},
           .worst_found = {{.export_name = "Erf_64f_A53",
-                           .call = {{0x1.ff92299a68191p-2}},
-                           .error = 1.000506}},
+                           .call = {{0x1.fff2b811c995dp-2}},
+                           .error = 1.000554}},
       },
 
       // Complex arithmetic

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <string_view>
 
 #include "tests/support/text.h"
 
@@ -30,9 +31,12 @@ raises the limit for some arguments, the row shows the argument that came neares
 - **proven**: the limit is an upper bound of the error for every argument, every neighbour in the
   array and every place of the result in its binade, proven by `./dev bounds` (tools/bounds) from
   the kernel's own operations: certified bounds of each approximation's error, the exact errors of
-  its tables, and every rounding in its order. The worst error is the worst that the searches found,
-  aimed also where the proof says the roundings line up; where neighbours share a division, "at"
-  gives the whole call and which element errs.
+  its tables, and every rounding in its order. Each proof bounds a model of its kernel that runs
+  the same steps in the same precision on the same tables, and that model is first checked bit for
+  bit against the library built from the same sources, so that a changed kernel fails until its
+  proof follows. The worst error is the worst that the searches found, aimed also where the proof
+  says the roundings line up; where neighbours share a division, "at" gives the whole call and
+  which element errs.
 
 Kernels that start from the processor's reciprocal estimates can differ on another processor.
 )";
@@ -143,8 +147,18 @@ std::string whole_report(const Findings& findings, int samples) {
 // The report as it stands, with the rows of these findings, the introduction and the exceptions
 // written anew.
 std::string renewed_report(std::istream& in, const Findings& findings, int samples) {
-  std::string out = format(introduction, processor_name().c_str(), samples);
   std::string line;
+  std::getline(in, line);
+  std::getline(in, line);
+  std::getline(in, line);
+  // Rows measured nowhere else keep the processor that measured them: only a renewal that
+  // measures rows names this one.
+  constexpr std::string_view before = "on x86-64, ", after = ", rounding to nearest.";
+  std::string processor = processor_name();
+  if (const size_t start = line.find(before), end = line.rfind(after);
+      findings.empty() && start != std::string::npos && end != std::string::npos)
+    processor = line.substr(start + before.size(), end - start - before.size());
+  std::string out = format(introduction, processor.c_str(), samples);
   bool tables = false;
   while (std::getline(in, line)) {
     if (line.starts_with("## Exceptions")) break;

@@ -1,14 +1,17 @@
 """Reruns every proof of an error bound and checks the published figures against them.
 
-Usage: python3 -m bounds [NAME_PART ...]
+Usage: python3 -m bounds [--seed N] [NAME_PART ...]
 
 For each export that a proof covers: the worst error found <= the proven figure <= the limit that
 the catalogue publishes, the limit is the figure rounded up at the limit's own decimals, and outside
-the exception's region the proven bound keeps the class limit.
+the exception's region the proven bound keeps the class limit. Before it proves anything, each
+proof checks its model of the kernel against the library built from this tree (named by
+ZELVM_LIBRARY), bit for bit, on arguments drawn afresh from a seed that it prints.
 """
 
 import importlib
 import multiprocessing
+import os
 import pkgutil
 import re
 import sys
@@ -21,12 +24,14 @@ from pathlib import Path
 # the same context, whatever it imports when.
 import tables  # noqa: F401
 
-from . import rigorous
+from . import _library, rigorous
 
 PACKAGE = Path(__file__).resolve().parent
 ROOT = PACKAGE.parents[1]
 CATALOGUE = ROOT / "tests/catalogue/exceptions.cpp"
 CLASS_LIMITS = {"A53": 1, "A24": 1, "A50": 4, "A21": 4}
+# A proof's model must have been run against the build on at least so many elements per export.
+LEAST_CHECKED = 50_000
 
 
 def published():
@@ -46,16 +51,26 @@ def published():
 
 
 def run(name):
-    module = importlib.import_module(f"{__package__}.{name}")
     start = time.monotonic()
     try:
+        # A module reads its kernel's constants as it loads, and fails there if they have moved.
+        module = importlib.import_module(f"{__package__}.{name}")
         bounds = module.prove()
     except rigorous.ProofError as error:
         return name, None, f"{error}", time.monotonic() - start
     missing = set(module.EXPORTS) - set(bounds)
     if missing:
         return name, None, f"proves nothing of {sorted(missing)}", time.monotonic() - start
-    return name, bounds, "", time.monotonic() - start
+    unchecked = [e for e in module.EXPORTS if _library.CHECKED[e] < LEAST_CHECKED]
+    if unchecked:
+        return (
+            name,
+            None,
+            f"its model was checked against the build on fewer than {LEAST_CHECKED} elements of "
+            + ", ".join(f"{e} ({_library.CHECKED[e]})" for e in unchecked),
+            time.monotonic() - start,
+        )
+    return name, (bounds, dict(_library.CHECKED)), "", time.monotonic() - start
 
 
 def decimals(text):
@@ -91,6 +106,12 @@ def check(export, bound, catalogue):
 
 
 def main(arguments):
+    seed = str(int.from_bytes(os.urandom(4), "little"))
+    if arguments[:1] == ["--seed"] and len(arguments) > 1:
+        seed, arguments = arguments[1], arguments[2:]
+    os.environ[_library.SEED_VARIABLE] = seed
+    print(f"The models are checked against {os.environ.get(_library.LIBRARY_VARIABLE)} on draws "
+          f"from seed {seed} (--seed {seed} draws them again).")
     names = [
         m.name
         for m in pkgutil.iter_modules([str(PACKAGE)])
@@ -105,17 +126,22 @@ def main(arguments):
 
     catalogue = published()
     faults = []
-    print(f"{'export':<16} {'proven':>9} {'limit':>7} {'worst found':>12} {'outside':>8}  seconds")
-    for name, bounds, failure, seconds in results:
-        if bounds is None:
+    print(
+        f"{'export':<16} {'proven':>9} {'limit':>7} {'worst found':>12} {'outside':>8} "
+        f"{'checked':>8}  seconds"
+    )
+    for name, proven, failure, seconds in results:
+        if proven is None:
             faults.append(f"{name}: {failure}")
             continue
+        bounds, checked = proven
         for export, bound in sorted(bounds.items()):
             limit, worst = catalogue.get(export, ("?", []))
             outside = "" if bound.outside is None else f"{float(rigorous.exact(bound.outside)):.4f}"
             print(
                 f"{export:<16} {float(rigorous.exact(bound.figure)):>9.6f} {limit:>7} "
-                f"{max((float(w) for w in worst), default=0):>12.6f} {outside:>8} {seconds:8.1f}"
+                f"{max((float(w) for w in worst), default=0):>12.6f} {outside:>8} "
+                f"{checked.get(export, 0):>8} {seconds:8.1f}"
                 + (f"  {bound.where}" if bound.where else "")
             )
             faults += check(export, bound, catalogue)

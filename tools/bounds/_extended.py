@@ -1,5 +1,10 @@
-"""The relative error of the extended-precision exponential, sine and cosine on single-precision
-arguments: what the complex exponential's scalar routine computes before it rounds to double.
+"""The extended-precision exponential, sine and cosine that the complex exponential's scalar routine
+runs, as an executable model, and the relative error of what they compute on single-precision
+arguments before the routine rounds to double.
+
+The model runs each routine's steps in the same order in MPFR at 64 bits, rounding to nearest, as
+the x87 registers do; its constants, thresholds and tables are read from the sources and headers
+that the library compiles, and the analysis below takes every one of them from the model's names.
 
 Every operation of those routines rounds to 64 bits, to nearest, so it moves its exact result v by
 at most 2^-64 |v|, and no result here comes near the ends of the format. The count follows each
@@ -7,8 +12,7 @@ routine's own steps: a value is carried as a bound of its exact counterpart's ma
 of the distance of the computed value from it (`Value`), and every operation that is not shown to
 be exact adds 2^-64 of the magnitude that its computed result may have. The exact counterparts are
 what the same formulas give in exact arithmetic, so the polynomials' own errors enter only through
-Sollya's certified supremum norms, and the tables' errors only through their rows, read from the
-generator.
+Sollya's certified supremum norms, and the tables' errors only through their rows.
 
 The reductions are where a relative error could grow: y - n pi/4 is tiny where y lies near a
 multiple of pi/2, and a rounding of a large intermediate value would then be large against it. Every
@@ -20,6 +24,7 @@ the nearest integer is least at the convergent's denominator q (Lagrange), and e
 lies below 2^24 <= q'.
 """
 
+import functools
 import re
 from fractions import Fraction
 from pathlib import Path
@@ -27,7 +32,7 @@ from pathlib import Path
 import gmpy2
 from gmpy2 import mpfr
 
-from . import rigorous
+from . import _library, rigorous
 from .rigorous import ProofError, floor_log2, significant_bits
 
 ROOT = Path(__file__).resolve().parents[2]
@@ -35,44 +40,395 @@ U = Fraction(1, 2**64)  # the relative rounding of a 64-bit significand, to near
 WORK = 400  # bits of the mpfr enclosures of pi and of the functions
 
 
-# The routines' constants, exactly as their sources write them.
+# ---------------------------------------------------------------------------------------------
+# The routines' definitions, exactly as their sources and the headers they include write them.
+
+EXP_SOURCE = "complex_elem/ext/exp.h"
+SIN_COS_SOURCE = "complex_elem/ext/sin_cos.h"
+SERIES_SOURCE = "complex_elem/ext/series.h"
+PI4_SOURCE = "complex_elem/ext/pi4_reduction.h"
+EXP_TABLE_HEADER = "complex_elem/ext/tables/tez_kro_core_expl_table_256.h"
+FOUR_BY_PI_HEADER = "complex_elem/ext/tables/four_on_pi_31l.h"
 
 
-def literal(text):
-    """A C hex-float or decimal literal (any length of significand) as an exact Fraction."""
-    text = text.strip().rstrip("LlFf")
-    negative = text.startswith("-")
-    text = text.lstrip("-+")
-    if text.lower().startswith("0x"):
-        significand, exponent = text[2:].lower().split("p")
-        whole, _, fraction = significand.partition(".")
-        value = Fraction(int(whole + fraction or "0", 16), 16 ** len(fraction))
-        value *= Fraction(2) ** int(exponent)
-    else:
-        value = Fraction(text)
-    return -value if negative else value
+def _exact(v):
+    return [_exact(p) for p in v] if isinstance(v, list) else Fraction(v)
 
 
-NUMBER = r"-?(?:0x[0-9a-fA-F.]+p[-+]?\d+|\d+\.\d*|\d+)L?"
+def _constant(path, name, after=None):
+    return _exact(_library.constant(path, name, after))
 
 
-def _block(text, name):
-    """The text of the initializer of `name` (up to its semicolon)."""
-    match = re.search(re.escape(name) + r"(?:\[\])?\s*=\s*(.*?);", text, re.DOTALL)
+def _field(path, name, field):
+    """The literals of `.field` in the designated initializer of `name`."""
+    text = re.sub(r"//[^\n]*", "", (ROOT / path).read_text())
+    start = re.search(rf"\b{re.escape(name)}\s*=\s*\{{", text)
+    if not start:
+        raise ProofError(f"no initializer of {name} in {path}")
+    match = re.compile(rf"\.{field}\s*=\s*(\{{[^}}]*\}}|[^,}}]+)").search(text, start.end())
     if not match:
-        raise ProofError(f"{name} is not where this proof reads it")
-    return match[1]
+        raise ProofError(f"{name} in {path} has no field {field}")
+    return [Fraction(_library.value(t)) for t in re.findall(r"[-+]?0x[0-9a-fA-F.]+p[-+]?\d+L?|"
+                                                            r"[-+]?\d+\.?\d*L?", match[1])]
 
 
-def numbers(path, name, field=None):
-    """The literals of the initializer of `name` in the source `path` (of one `.field` of it)."""
-    block = _block((ROOT / path).read_text(), name)
-    if field is not None:
-        match = re.search(r"\." + field + r"\s*=\s*(\{[^}]*\}|[^,}]+)", block)
-        if not match:
-            raise ProofError(f"{name} has no field {field}")
-        block = match[1]
-    return [literal(v) for v in re.findall(NUMBER, block)]
+_LITERAL = r"([-+]?(?:0x[0-9a-fA-F.]+(?:[pP][-+]?\d+)?|\d+(?:\.\d*)?)[fFlLuU]*)"
+
+
+def written(path, code):
+    """The literals that stand at the places marked @ in the one spot of the source at `path` that
+    reads as `code` (spaces there match any spacing): the values the kernel computes with where
+    it writes them inline, read exactly, so that the model runs them and the proof follows them."""
+    text = re.sub(r"//[^\n]*|/\*.*?\*/", "", (ROOT / path).read_text(), flags=re.DOTALL)
+    pattern = r"\s*".join(re.escape(word) for word in code.split()).replace("@", _LITERAL)
+    found = re.findall(pattern, text)
+    if len(found) != 1:
+        raise ProofError(f"{path} reads {len(found)} times as {code!r}, which the model runs once")
+    values = [_library.value(v) for v in (found[0] if isinstance(found[0], tuple) else [found[0]])]
+    return values if len(values) > 1 else values[0]
+
+
+# e^x: the step ln2/256 in two parts, its inverse, the series of e^r beyond 1 + r, the polynomials
+# near zero and where they change, the ends of the range, and the head of r, a multiple of
+# 2^HEAD_PLACE.
+EXP_SERIES = _constant(EXP_SOURCE, "exp_series")
+INVERSE_STEP = _constant(EXP_SOURCE, "inverse_step")
+STEP_HEAD, STEP_TAIL = _constant(EXP_SOURCE, "step")
+NEAR_POLYNOMIALS = {
+    name: _constant(EXP_SOURCE, name, after="exp_near_zero")
+    for name in ("quadratic", "cubic", "quintic", "nonic")
+}
+NEAR_ZERO_END = Fraction(written(EXP_SOURCE, "if (abs(x) < @) return exp_near_zero(x);"))
+NEAR_RUNGS = tuple(Fraction(written(EXP_SOURCE, f"if (abs(x) >= @) return {steps}")) for steps in (
+    "(1 + x) + x2 * in_two_chains(x, nonic);", "(1 + x) + x * in_two_chains_from_z(x, quintic);",
+    "1 + (x + (horner(x, cubic) * x) * x);"))  # nonic, quintic, cubic from here
+OVERFLOW_FROM = _constant(EXP_SOURCE, "overflow_from")
+ZERO_FROM = _constant(EXP_SOURCE, "zero_from")
+HEAD_PLACE = written(EXP_SOURCE, "return split_at<@>(rest).head;")
+# The table holds 2^(j/TABLE_ROWS) for |j| <= TABLE_ROWS/2, row TABLE_ROWS/2 + j.
+_HALF, _SHIFT = written(EXP_SOURCE, "const int m = (static_cast<int>(n) + @) >> @;")
+TABLE_ROWS = 2**_SHIFT
+if (written(EXP_SOURCE, "static_cast<int>(n) - @ * m") != TABLE_ROWS or _HALF != TABLE_ROWS // 2
+        or written(EXP_SOURCE, "tez_kro_core_expl_table_256[@ + j]") != _HALF):
+    raise ProofError("the exponential's rows and shift do not agree")
+EXP_TABLE = [[Fraction(v) for v in row]
+             for row in _library.table(EXP_TABLE_HEADER, "tez_kro_core_expl_table_256")]
+
+# The sine and cosine: the ladders below SIN_COS_LADDERS_END, the split series, the reduction by
+# pi/4 in three or five parts below PIECES_FROM, by the digits of 4/pi above, and the bits that each
+# split keeps.
+SIN_COS_LADDERS_END = _constant(SIN_COS_SOURCE, "sin_cos_ladders_end")
+NEGLIGIBLE = _constant(SERIES_SOURCE, "negligible")
+LADDERS = {
+    name: {field: _field(SIN_COS_SOURCE, name, field) for field in ("one", "two", "four")}
+    for name in ("sin_ladder", "cos_ladder")
+}
+RUNGS = _field(SIN_COS_SOURCE, "sin_ladder", "rungs")  # two_from, four_from; cos_ladder's too
+SPLIT_SERIES = {
+    name: (_field(SIN_COS_SOURCE, name, "heads"), _field(SIN_COS_SOURCE, name, "rest"))
+    for name in ("sin_series", "cos_series")
+}
+PI_BY_4 = _constant(PI4_SOURCE, "pi_by_4")  # head, tail
+FOUR_BY_PI = _constant(PI4_SOURCE, "four_by_pi")
+THREE_PARTS = _constant(PI4_SOURCE, "three_parts")
+FIVE_PARTS = _constant(PI4_SOURCE, "five_parts")
+FIVE_FROM = Fraction(written(PI4_SOURCE, "y < @ ? less_multiple(y, n, three_parts)"))
+PIECES_FROM = Fraction(written(PI4_SOURCE, "if (y >= @) [[unlikely]] return own_zels_reduce_pi04l"))
+PIECES = _exact(_library.table(FOUR_BY_PI_HEADER, "four_on_pi_31l"))
+PIECE_BITS = written(PI4_SOURCE, "four_on_pi_31l + excess / @;")
+# The pieces are those of 2^PIECES_SCALE 4/pi; y is scaled by 2^-PIECES_SCALE and cut in halves.
+HALF_DROPPED, PIECES_SCALE = written(PI4_SOURCE, "const Flt80 high = truncated<@>(y * @);")
+if written(PI4_SOURCE, "const Flt80 low = y * @ - high;") != PIECES_SCALE:
+    raise ProofError("the two halves of y are not scaled alike")
+PIECES_SCALE = -rigorous.floor_log2(PIECES_SCALE)
+# The pieces before this exponent less PIECES_EXCESS, over 31, go.
+PIECES_EXCESS = written(PI4_SOURCE, "fields_of(y).exponent() - @;")
+# Where that exponent is LEAD_FROM past a multiple of 31, a leading product goes too.
+_LEAD_BITS, LEAD_FROM = written(PI4_SOURCE, "if (excess % @ >= @) {")
+LEAD_DROPPED = written(PI4_SOURCE, "lead = {sum - truncated<@>(sum + error), error};")
+# The sums of the fraction: one product pair at a time up to the first end, then each pair summed.
+_FIRST_SUMS = written(PI4_SOURCE, "for (int k = @; k <= @; ++k) fraction = (fraction")
+_SECOND_SUMS = written(PI4_SOURCE, "for (int k = @; k <= @; ++k) fraction +=")
+FRACTION_ENDS = (_FIRST_SUMS[1], _SECOND_SUMS[1])
+LAST_PAIR = written(PI4_SOURCE, "ordered_sum(fraction, lower(@) + upper(@));")
+if _LEAD_BITS != PIECE_BITS or _FIRST_SUMS[0] != 1 or _SECOND_SUMS[0] != _FIRST_SUMS[1] + 1:
+    raise ProofError("the reduction by the pieces of 4/pi is not written as the model runs it")
+LESS_MULTIPLE_KEPT = written(PI4_SOURCE, "split_keeping<@>(y - n * parts[0])")
+PIECES_KEPT = written(PI4_SOURCE, "split_keeping<@>(r)}")
+ANGLE_KEPT = written(SIN_COS_SOURCE, "r_ = split_keeping<@>(r.head);")
+SERIES_KEPT = written(SIN_COS_SOURCE, "split_keeping<@>(exact + inexact).head;")
+
+
+# ---------------------------------------------------------------------------------------------
+# The routines, step by step. Every function here runs inside `_library.EXTENDED`, where each
+# operation on mpfr values rounds to 64 bits as an x87 register does.
+
+def _x(v):
+    return [_x(p) for p in v] if isinstance(v, list) else _library.extended(v)
+
+
+_M = {
+    "exp_series": _x(EXP_SERIES), "inverse_step": _x(INVERSE_STEP),
+    "step": (_x(STEP_HEAD), _x(STEP_TAIL)),
+    "near": {k: _x(v) for k, v in NEAR_POLYNOMIALS.items()},
+    "near_end": _x(NEAR_ZERO_END), "near_rungs": _x(list(NEAR_RUNGS)),
+    "overflow_from": _x(OVERFLOW_FROM), "zero_from": _x(ZERO_FROM),
+    "table": _x(EXP_TABLE),
+    "ladders_end": _x(SIN_COS_LADDERS_END), "negligible": _x(NEGLIGIBLE),
+    "ladders": {n: {f: _x(v) for f, v in c.items()} for n, c in LADDERS.items()},
+    "rungs": _x(RUNGS),
+    "series": {n: (_x(h), _x(r)) for n, (h, r) in SPLIT_SERIES.items()},
+    "pi_by_4": _x(PI_BY_4), "four_by_pi": _x(FOUR_BY_PI),
+    "three": _x(THREE_PARTS), "five": _x(FIVE_PARTS),
+    "five_from": _x(FIVE_FROM), "pieces_from": _x(PIECES_FROM), "pieces": _x(PIECES),
+}
+_ONE = _library.extended(1)
+_INFINITY = mpfr("inf")
+
+
+def _shifted(v, shifter):
+    return (v + shifter) - shifter
+
+
+@functools.cache
+def _power(n, factor=1):
+    """factor 2^n, exactly."""
+    return _library.extended(Fraction(factor) * Fraction(2) ** n)
+
+
+def _split_at(x, place):
+    """x rounded to a multiple of 2^place, and what is left."""
+    head = _shifted(x, _power(63 + place, Fraction(3, 2)))
+    return head, x - head
+
+
+def _split_keeping(x, kept):
+    """x rounded to about `kept` bits by a shifter that x makes itself, and what is left."""
+    head = _shifted(x, _power(63 - kept, Fraction(3, 2)) * x)
+    return head, x - head
+
+
+@functools.cache
+def _cutting(dropped):
+    return gmpy2.context(precision=64 - dropped, emin=_library.EXTENDED.emin,
+                         emax=_library.EXTENDED.emax, round=gmpy2.RoundToZero)
+
+
+def _truncated(x, dropped):
+    """x without the last `dropped` bits of its 64-bit significand (a normal x)."""
+    with gmpy2.local_context(_cutting(dropped)):
+        return +x
+
+
+def _from_z(z, z2, c):  # c0 z + c1 z^2 + ..., in two chains
+    return _library.horner(z2, c[0::2]) * z + _library.horner(z2, c[1::2]) * z2
+
+
+def _c_quotient(a, b):  # C's division of ints, toward zero
+    q = abs(a) // b
+    return q if a >= 0 else -q
+
+
+def _scaled(x, n):
+    if -1023 < n <= 1023:
+        return x * _power(n)
+    half = _c_quotient(n, 2)
+    return (x * _power(half)) * _power(n - half)
+
+
+def _exp_near_zero(x):
+    c = _M["near"]
+    nonic_from, quintic_from, cubic_from = _M["near_rungs"]
+    x2 = x * x
+    if abs(x) >= nonic_from:
+        even, odd = c["nonic"][0::2], c["nonic"][1::2]
+        return (1 + x) + x2 * (_library.horner(x2, even) + _library.horner(x2, odd) * x)
+    if abs(x) >= quintic_from:
+        return (1 + x) + x * _from_z(x, x * x, c["quintic"])
+    if abs(x) >= cubic_from:
+        return 1 + (x + (_library.horner(x, c["cubic"]) * x) * x)
+    return 1 + (x + (c["quadratic"] * x) * x)
+
+
+def expl(x):
+    """The routine's e^x for an mpfr x."""
+    if abs(x) < _M["near_end"]:
+        return _exp_near_zero(x)
+    if not abs(x) < _M["overflow_from"]:
+        if gmpy2.is_nan(x):
+            return x
+        if x > 0:
+            return _INFINITY
+        if x <= _M["zero_from"]:
+            return mpfr(0)
+    head, tail = _M["step"]
+    n = _split_at(x * _M["inverse_step"], 0)[0]
+    exact = x - n * head
+    correction = n * tail
+    r_head = _split_at(exact - correction, HEAD_PLACE)[0]
+    whole = int(n)  # an integer already
+    half = TABLE_ROWS // 2
+    m = (whole + half) // TABLE_ROWS  # the kernel's shift, which rounds down
+    j = whole - TABLE_ROWS * m
+    r_tail = (exact - r_head) - correction
+    c = _M["exp_series"]
+    s = r_head + r_tail
+    r2 = s * s
+    higher = _library.horner(r2, c[1::2]) * s + _library.horner(r2, c[2::2]) * r2
+    p = r_tail + r2 * (higher + c[0])
+    h, t = _M["table"][half + j]
+    return _scaled((h + h * r_head) + (t + (t * (r_head + p) + h * p)), m)
+
+
+def _reduced(y):
+    """(n, head, tail) with y = n pi/4 + head + tail, n even, for y >= 0 out of the first octant."""
+    if y >= _M["pieces_from"]:
+        return _by_pieces(y)
+    n = (int(gmpy2.trunc(y * _M["four_by_pi"])) + 1) & ~1
+    parts = _M["three"] if y < _M["five_from"] else _M["five"]
+    nf = mpfr(n)
+    head, tail = _split_keeping(y - nf * parts[0], LESS_MULTIPLE_KEPT)
+    for p in parts[1:]:
+        product = nf * p
+        new = head - product
+        head, tail = new, tail + ((head - new) - product)
+    return n, head, tail
+
+
+def _by_pieces(y):
+    pieces = _M["pieces"]
+    excess = gmpy2.frexp(y)[0] - 1 - PIECES_EXCESS
+    at = _c_quotient(excess, PIECE_BITS)
+    scaled = y * _power(-PIECES_SCALE)
+    high = _truncated(scaled, HALF_DROPPED)
+    low = scaled - high
+    lead_head, lead_tail = mpfr(0), mpfr(0)
+    if excess - PIECE_BITS * at >= LEAD_FROM:
+        a, b = pieces[at] * low, pieces[at + 1] * high
+        s = a + b
+        error = (a - s) + b
+        lead_head, lead_tail = s - _truncated(s + error, LEAD_DROPPED), error
+        at += 1
+
+    def upper(k):
+        return pieces[at + k] * high
+
+    def lower(k):
+        return pieces[at + k] * low
+
+    first = lead_head + lower(0)
+    total = first + upper(1)
+    error = ((first + lead_tail) - total) + upper(1)
+    whole = int(gmpy2.trunc(((total + error) + lower(1)) + upper(2)))
+    odd = whole & 1
+    fraction = (error + (total - mpfr(whole))) - odd
+    for k in range(1, FRACTION_ENDS[0] + 1):
+        fraction = (fraction + lower(k)) + upper(k + 1)
+    for k in range(FRACTION_ENDS[0] + 1, FRACTION_ENDS[1] + 1):
+        fraction = fraction + (lower(k) + upper(k + 1))
+    last = lower(LAST_PAIR[0]) + upper(LAST_PAIR[1])
+    head = fraction + last
+    tail = (fraction - head) + last
+    ph, pt = _M["pi_by_4"]
+    r = head * ph + (tail * ph + (tail + head) * pt)
+    return (whole + odd) % 2**32, *_split_keeping(r, PIECES_KEPT)
+
+
+class _Angle:
+    """|x| = n pi/4 + r, r as a head of ANGLE_KEPT bits and a tail; `both` for the pair routine."""
+
+    def __init__(self, x, both):
+        self.negative, self.both = x < 0, both
+        y = abs(x)
+        if y * _M["four_by_pi"] < 1:
+            self.n, head, tail = 0, y, mpfr(0)
+        else:
+            self.n, head, tail = _reduced(y)
+        self.head, t = _split_keeping(head, ANGLE_KEPT)
+        self.tail = t + tail
+
+    def _beyond_first_term(self, name):
+        heads, rest = _M["series"][name]
+        rh, rt = self.head, self.tail
+        head2 = rh * rh
+        head4 = head2 * head2
+        d2 = rh * rt + rt * (rh + rt)
+        r2 = d2 + head2
+        d4 = d2 * head2 + d2 * r2
+        exact = heads[1] * head4 + heads[0] * head2
+        if self.both:
+            rest_v = r2 * _library.horner(r2, rest)
+        else:
+            rest_v = _from_z(r2, d4 + head4, rest)
+        inexact = (rest_v + d4 * heads[1]) + d2 * heads[0]
+        head = _split_keeping(exact + inexact, SERIES_KEPT)[0]
+        return head, (exact - head) + inexact
+
+    def sin_r(self):
+        fh, ft = self._beyond_first_term("sin_series")
+        rh, rt = self.head, self.tail
+        b = fh * rh
+        s = rh + b
+        error = (rh - s) + b
+        return s + ((rt + (rt * fh + ft * (rh + rt))) + error)
+
+    def cos_r(self):
+        fh, ft = self._beyond_first_term("cos_series")
+        s = _ONE + fh
+        return s + (ft + ((_ONE - s) + fh))
+
+    def as_sin(self, v):
+        return -v if self.negative != bool(self.n & 4) else v
+
+    def as_cos(self, v):
+        return -v if (self.n + 2) & 4 else v
+
+
+def _odd_ladder(x):
+    c = _M["ladders"]["sin_ladder"]
+    two_from, four_from = _M["rungs"]
+    x2 = x * x
+    if abs(x) >= four_from:
+        return x + x * _from_z(x2, x2 * x2, c["four"])
+    if abs(x) >= two_from:
+        return x + x * (x2 * _library.horner(x2, c["two"]))
+    if abs(x) >= _M["negligible"]:
+        return x + ((c["one"][0] * x) * x) * x
+    return x
+
+
+def _even_ladder(x):
+    c = _M["ladders"]["cos_ladder"]
+    two_from, four_from = _M["rungs"]
+    x2 = x * x
+    if abs(x) >= four_from:
+        return _from_z(x2, x2 * x2, c["four"]) + 1
+    if abs(x) >= two_from:
+        return 1 + x2 * _library.horner(x2, c["two"])
+    return 1 + x * (c["one"][0] * x)
+
+
+def sinl(x):
+    if abs(x) < _M["ladders_end"]:
+        return _odd_ladder(x)
+    a = _Angle(x, False)
+    return a.as_sin(a.cos_r() if a.n & 2 else a.sin_r())
+
+
+def cosl(x):
+    if abs(x) < _M["ladders_end"]:
+        return _even_ladder(x)
+    a = _Angle(x, False)
+    return a.as_cos(a.sin_r() if a.n & 2 else a.cos_r())
+
+
+def sincosl(x):
+    """The pair routine: (sine, cosine) of a finite x."""
+    if abs(x) < _M["ladders_end"]:
+        return _odd_ladder(x), _even_ladder(x)
+    a = _Angle(x, True)
+    s, c = a.sin_r(), a.cos_r()
+    return a.as_sin(c if a.n & 2 else s), a.as_cos(s if a.n & 2 else c)
 
 
 def grid(x):
@@ -91,11 +447,6 @@ def grid(x):
 
 def _mp(x):
     return mpfr(x.numerator) / x.denominator if isinstance(x, Fraction) else mpfr(x)
-
-
-def _fraction(x):
-    n, d = mpfr(x).as_integer_ratio()
-    return Fraction(int(n), int(d))
 
 
 def _rounded(mode, f, *args):
@@ -218,41 +569,35 @@ def series(terms, power):
 # The exponential.
 
 
-def expl(tables):
-    """An upper bound of |E / e^x - 1| for the routine's E at every single x with |x| < 2^11
+def expl_error(x_top):
+    """An upper bound of |E / e^x - 1| for the routine's E at every single x with |x| < x_top
     (beyond, the complex routine takes other steps), and what decides it."""
-    path = "complex_elem/ext/exp.h"
-    text = (ROOT / path).read_text()
-    c = numbers(path, "Flt80 exp_series")
-    inverse = numbers(path, "Flt80 inverse_step")[0]
-    head, tail = numbers(path, "Split step")
-    near = {
-        name: numbers(path, "Flt80 " + name)
-        for name in ("quadratic", "cubic", "quintic", "nonic")
-    }
-    if len(c) != 5 or "split_at<-31>" not in text or "1.5 * power_of_two" not in (
-        ROOT / "complex_elem/ext/arithmetic.h"
-    ).read_text():
+    c = EXP_SERIES
+    inverse, head, tail = INVERSE_STEP, STEP_HEAD, STEP_TAIL
+    near = NEAR_POLYNOMIALS
+    if len(c) != 5 or len(near["cubic"]) != 2 or len(near["quintic"]) != 4:
         raise ProofError("the exponential is not the one this proof follows")
-    table = [tuple(_fraction(v) for v in row) for row in tables.tez_kro_core_expl_table_256()]
-    if len(table) != 257:
+    table = [tuple(row) for row in EXP_TABLE]
+    if len(table) != TABLE_ROWS + 1 or TABLE_ROWS != 256:
         raise ProofError("the table of 2^(j/256) has not 257 rows")
     results = {}
 
     # The table: row 128 + j is (1 + tau_j) 2^(j/256).
     tau = Fraction(0)
-    for j, (h, t) in enumerate(table, start=-128):
+    for j, (h, t) in enumerate(table, start=-(TABLE_ROWS // 2)):
         if significant_bits(h) > 32:
             raise ProofError("a head of the table of 2^(j/256) has more than 32 bits")
-        lo = down(lambda v: gmpy2.exp2(v / 256), Fraction(j))
-        hi = up(lambda v: gmpy2.exp2(v / 256), Fraction(j))
+        lo = down(lambda v: gmpy2.exp2(v / TABLE_ROWS), Fraction(j))
+        hi = up(lambda v: gmpy2.exp2(v / TABLE_ROWS), Fraction(j))
         tau = max(tau, abs((h + t) / lo - 1), abs((h + t) / hi - 1))
     results["table"] = tau
 
     # The reduction, for 2^-5 <= |x| < 2^11: n = round(x 256/ln2) is at most n_top.
-    x_top = Fraction(2**11)
-    ln2_256_lo = down(lambda: gmpy2.log(2) / 256)
-    ln2_256_hi = up(lambda: gmpy2.log(2) / 256)
+    if NEAR_ZERO_END != Fraction(1, 2**5) or x_top > 2**11:
+        raise ProofError("the exponential's reduction is not the one this proof follows")
+    place = Fraction(2) ** HEAD_PLACE  # the head of r is a multiple of this
+    ln2_256_lo = down(lambda: gmpy2.log(2) / TABLE_ROWS)
+    ln2_256_hi = up(lambda: gmpy2.log(2) / TABLE_ROWS)
     inv_gap = max(abs(inverse - 1 / ln2_256_lo), abs(inverse - 1 / ln2_256_hi))
     # |x 256/ln2 - n| <= 1/2 + the product's rounding + x |inverse - 256/ln2|
     nu = Fraction(1, 2) + U * x_top * inverse * 2 + x_top * inv_gap * 2
@@ -269,14 +614,14 @@ def expl(tables):
     correction = Value(n_top * abs(tail)).rounded()  # n times the tail
     # The head of r is a multiple of 2^-31 within 2^-32 of the rounded difference, and of 23 bits.
     head_r = exact_part + correction.top
-    head_top = head_r * (1 + U) + Fraction(1, 2**32)
-    if floor_log2(head_top) + 31 + 1 > 23:
+    head_top = head_r * (1 + U) + place / 2
+    if floor_log2(head_top) - HEAD_PLACE + 1 > 23:
         raise ProofError("the head of r has more than 23 bits")
     # exact - head is exact (a multiple of 2^-37 below 2^-22); less the correction, it rounds.
-    diff = correction.top + head_r * U + Fraction(1, 2**32)
+    diff = correction.top + head_r * U + place / 2
     if diff >= 2**64 * grid(head) or diff >= Fraction(1, 2**22):
         raise ProofError("the difference of x less n head and the head of r is not exact")
-    r_tail = Value(Fraction(1, 2**32) + head_r * U + correction.err).rounded()
+    r_tail = Value(place / 2 + head_r * U + correction.err).rounded()
     # r_head + r_tail = x - n (head + tail) + delta
     delta = correction.err + (r_tail.err) + n_top * step_gap
     r_top = r_star + delta
@@ -310,17 +655,18 @@ def expl(tables):
     main = max(main, 1 - (1 - results["series"]) * (1 - e_delta) * (1 - evaluation) / (1 + tau))
 
     # Below 2^-5, four polynomials by the size of x.
+    nonic_from, quintic_from, cubic_from = NEAR_RUNGS
     branches = [
-        (Fraction(1, 2**11), Fraction(1, 2**5), "1 + x + " + series(near["nonic"], lambda i: i + 2),
+        (nonic_from, NEAR_ZERO_END, "1 + x + " + series(near["nonic"], lambda i: i + 2),
          lambda x: (1 + x) + (x * x) * in_two_chains(x, near["nonic"])),
-        (Fraction(1, 2**18), Fraction(1, 2**11),
+        (quintic_from, nonic_from,
          "1 + x + " + series(near["quintic"], lambda i: i + 2),
          lambda x: (1 + x) + x * in_two_chains_from_z(x, x * x, near["quintic"])),
-        (Fraction(1, 2**26), Fraction(1, 2**18),
+        (cubic_from, quintic_from,
          "1 + x + " + series(near["cubic"], lambda i: i + 2),
          lambda x: 1 + (x + (horner(x, near["cubic"]) * x) * x)),
-        (Fraction(0), Fraction(1, 2**26), "1 + x + " + series(near["quadratic"], lambda i: i + 2),
-         lambda x: 1 + (x + (near["quadratic"][0] * x) * x)),
+        (Fraction(0), cubic_from, "1 + x + " + series([near["quadratic"]], lambda i: i + 2),
+         lambda x: 1 + (x + (near["quadratic"] * x) * x)),
     ]
     worst_near = Fraction(0)
     for lo, hi, poly, steps in branches:
@@ -375,9 +721,8 @@ def closeness(e):
 # The sine and cosine of the reduced angle.
 
 
-def _series_of(path, name):
-    heads = numbers(path, "SplitSeries<9> " + name, "heads")
-    rest = numbers(path, "SplitSeries<9> " + name, "rest")
+def _series_of(name):
+    heads, rest = SPLIT_SERIES[name]
     if len(heads) != 2 or len(rest) != 9:
         raise ProofError(f"{name} is not the series this proof follows")
     return heads, rest
@@ -399,7 +744,7 @@ def _beyond_first_term(rh, rt, rr, heads, rest, both):
     inexact = (rest_v + d4 * heads[1]) + d2 * heads[0]
     whole = exact + inexact
     # The head is the sum cut to about ten bits: within 2^-9 of it.
-    head = whole.top * (1 + Fraction(1, 2**9))
+    head = whole.top * (1 + Fraction(1, 2 ** (SERIES_KEPT - 1)))
     difference = Value(exact.mag + head, exact.err).rounded()  # exact - head
     tail = difference.plus(inexact).rounded()
     return head, tail
@@ -437,18 +782,7 @@ def angle_evaluation(lo, hi, tau, sin_s, cos_s, both):
 
 
 def _first_octant_and_steps():
-    path = "complex_elem/ext/pi4_reduction.h"
-    text = (ROOT / path).read_text()
-    three = numbers(path, "Flt64 three_parts")
-    five = numbers(path, "Flt64 five_parts")
-    four_by_pi = numbers(path, "Flt64 four_by_pi")[0]
-    pi_by_4 = numbers(path, "HeadTail<Flt64> pi_by_4")
-    for needle in ("y < 0x1p17L ? less_multiple(y, n, three_parts)", "y >= 0x1p30L",
-                   "split_keeping<31>", "split_keeping<51>(r)", "truncated<32>(y * 0x1p-217L)",
-                   "excess % 31 >= 17", "truncated<24>(sum + error)", "lower(6) + upper(7)",
-                   "fields_of(y).exponent() - 34"):
-        if needle not in text:
-            raise ProofError("the reduction by pi/4 is not the one this proof follows")
+    three, five, four_by_pi, pi_by_4 = THREE_PARTS, FIVE_PARTS, FOUR_BY_PI, PI_BY_4
     if len(three) != 3 or len(five) != 5 or len(pi_by_4) != 2:
         raise ProofError("the parts of pi/4 are not those this proof follows")
     return three, five, four_by_pi, pi_by_4
@@ -485,7 +819,7 @@ def less_multiple(e, parts, four_by_pi, r_min):
     tail_const = Fraction(0)
     # The split's head is a multiple of its shifter's last place, at least 2^-31 of |y - n p0|,
     # which is a nonzero multiple of the grid (n p0 has more bits than any single).
-    head_grid = on_grid * Fraction(1, 2**31)
+    head_grid = on_grid * Fraction(1, 2**LESS_MULTIPLE_KEPT)
     for p in parts[1:]:
         exact_product = significant_bits(p) + n_top.bit_length() <= 64
         product = Value(n_top * abs(p))
@@ -500,11 +834,11 @@ def less_multiple(e, parts, four_by_pi, r_min):
         c2 = U * head_top + e1
         e2 = 0 if on_heads and c2 < 2**64 * head_grid else U * c2
         tail_const += c2 + e2
-        e3 = U * (2 * tail_const + Fraction(1, 2**31) * (r_top + shift))
+        e3 = U * (2 * tail_const + Fraction(1, 2**LESS_MULTIPLE_KEPT) * (r_top + shift))
         absolute += product.err + e1 + e2 + e3
     # |rt| of the routine's pair: the tail of 11 bits of the head, and the reduction's tail.
-    reduction_tail = Fraction(1, 2**31) * (r_min + shift) + tail_const
-    tau = Fraction(1, 2**11) * (1 + reduction_tail / r_min) + reduction_tail / r_min
+    reduction_tail = Fraction(1, 2**LESS_MULTIPLE_KEPT) * (r_min + shift) + tail_const
+    tau = Fraction(1, 2**ANGLE_KEPT) * (1 + reduction_tail / r_min) + reduction_tail / r_min
     # rt = RN(t11 + r.tail): one rounding of at most tau |r|.
     relative = U * tau * (1 + tau)
     return r_top, absolute / r_min + relative, tau
@@ -514,11 +848,14 @@ def pi4_by_pieces(E, pieces, pi_by_4, r_min):
     """The same for the y of [2^E, 2^(E+1)), E >= 30, which take the digits of 4/pi. The products
     U_k of y with the pieces are exact (24 and 31 bits); the sum F = U_1 + U_2 + ... - whole - odd
     is y 4/pi less the even n, modulo 8, and cancels where y lies near n pi/4."""
-    excess = E - 34
-    q = abs(excess) // 31 * (1 if excess >= 0 else -1)
-    s = excess - 31 * q
+    excess = E - PIECES_EXCESS
+    q = abs(excess) // PIECE_BITS * (1 if excess >= 0 else -1)
+    s = excess - PIECE_BITS * q
     y_lo, y_hi = Fraction(2) ** E, Fraction(2) ** (E + 1)
-    scale = Fraction(1, 2**217)
+    scale = Fraction(1, 2**PIECES_SCALE)
+    if (PIECE_BITS, HALF_DROPPED, LEAD_DROPPED) != (31, 32, 24) or (
+            FRACTION_ENDS, LAST_PAIR) != ((3, 5), [6, 7]):
+        raise ProofError("the products with the pieces of 4/pi are not those this proof follows")
     y_grid = Fraction(2) ** (E - 23)
     # A single y has 24 bits, so the upper 32 bits of y 2^-217 are all of it and its low half is 0.
 
@@ -533,7 +870,7 @@ def pi4_by_pieces(E, pieces, pi_by_4, r_min):
             raise ProofError(f"y times a dropped piece of 4/pi is not a multiple of 8 at 2^{E}")
     first_top, first_grid = Fraction(0), None
     base = q
-    if s >= 17:
+    if s >= LEAD_FROM:
         # The leading product: y times the next piece less its leading 40 bits, which are a
         # multiple of 8.
         v_lo = y_lo * scale * pieces[q + 1]
@@ -554,7 +891,8 @@ def pi4_by_pieces(E, pieces, pi_by_4, r_min):
     d_top = u[2] + 1 + U * s_w + 1
     if d_top >= 2**64 * min(sum_grid, Fraction(1)):
         raise ProofError(f"the sum less its whole part is not exact at 2^{E}")
-    rest = Fraction(2) ** (E + 1) * scale * Fraction(2) ** (218 - 31 * (base + 8) + 31) * 2
+    rest = (Fraction(2) ** (E + 1) * scale
+            * Fraction(2) ** (PIECES_SCALE + 1 - PIECE_BITS * (base + 8) + PIECE_BITS) * 2)
     f_top = 1 + U * s_w + sum(u[3:]) + rest
     # F2 ... F6: each sum is exact while it holds in 64 bits on the grid of its terms, and otherwise
     # rounds by 2^-64 of |F| + the products still to come + what went before: err_rel |F| + err_abs.
@@ -585,29 +923,25 @@ def pi4_by_pieces(E, pieces, pi_by_4, r_min):
     relative = (1 + err_rel) * (1 + scaled_unit) - 1
     absolute = eps_f * PI_HI / 4 * (1 + scaled_unit)
     r_top = PI_HI / 4 * (f_top * (1 + err_rel) + eps_f) * (1 + scaled_unit)
-    tau = Fraction(1, 2**11) + Fraction(1, 2**50)
+    tau = Fraction(1, 2**ANGLE_KEPT) + Fraction(1, 2 ** (PIECES_KEPT - 1))
     relative += U * tau * (1 + tau)
     return r_top, absolute / r_min + relative, tau
 
 
-def _ladder(path, name):
-    c = {field: numbers(path, "Ladder " + name, field) for field in ("one", "two", "four")}
-    rungs = numbers(path, "Ladder sin_ladder", "rungs")
+def _ladder(name):
+    c, rungs = LADDERS[name], RUNGS
     if len(c["one"]) != 1 or len(c["two"]) != 2 or len(c["four"]) != 4:
         raise ProofError(f"{name} is not the ladder this proof follows")
     return c, rungs
 
 
-def ladders(path):
+def ladders():
     """Bounds of the relative error of the sine and the cosine below 2^-5, where no reduction is
     needed: one polynomial for each rung."""
-    sin_c, rungs = _ladder(path, "sin_ladder")
-    cos_c, _ = _ladder(path, "cos_ladder")
-    end = numbers(path, "Flt80 sin_cos_ladders_end")[0]
-    negligible = numbers("complex_elem/ext/series.h", "Flt80 negligible")[0]
+    sin_c, rungs = _ladder("sin_ladder")
+    cos_c, _ = _ladder("cos_ladder")
+    end, negligible = SIN_COS_LADDERS_END, NEGLIGIBLE
     two_from, four_from = rungs
-    if (two_from, four_from, end) != (Fraction(1, 2**19), Fraction(1, 2**11), Fraction(1, 2**5)):
-        raise ProofError("the rungs of the ladders are not those this proof follows")
     odd = lambda c: "x + " + series(c, lambda i: 2 * i + 3)  # noqa: E731
     even = lambda c: "1 + " + series(c, lambda i: 2 * i + 2)  # noqa: E731
     rungs_sin = [
@@ -642,26 +976,25 @@ def ladders(path):
     return worst_sin, worst_cos
 
 
-def sincosl(tables):
+def sincosl_error():
     """Upper bounds of the relative error of each of the routine's sine and cosine at every finite
     single y, as the pair routine gives them and as the routines of one function give them, and
     what decides them."""
-    path = "complex_elem/ext/sin_cos.h"
-    sin_s, cos_s = _series_of(path, "sin_series"), _series_of(path, "cos_series")
+    sin_s, cos_s = _series_of("sin_series"), _series_of("cos_series")
     three, five, four_by_pi, pi_by_4 = _first_octant_and_steps()
-    pieces = [_fraction(v) for v in tables.four_on_pi_31l()]
-    if pieces[0] != 0 or any(significant_bits(p) > 31 for p in pieces[1:12]):
+    pieces = PIECES
+    if pieces[0] != 0 or any(significant_bits(p) > PIECE_BITS for p in pieces[1:12]):
         raise ProofError("the pieces of 4/pi are not those this proof follows")
     # The digits are those of 4/pi: the pieces sum to 2^217 4/pi less what lies beyond the last.
-    beyond = Fraction(2) ** (218 - 31 * 536)
-    if not 2**217 * 4 / PI_HI - beyond <= sum(pieces) <= 2**217 * 4 / PI_LO:
+    beyond = Fraction(2) ** (PIECES_SCALE + 1 - PIECE_BITS * (len(pieces) - 1))
+    if not 2**PIECES_SCALE * 4 / PI_HI - beyond <= sum(pieces) <= 2**PIECES_SCALE * 4 / PI_LO:
         raise ProofError("the pieces are not the digits of 4/pi")
 
     reduced = []  # (e, r_top, rho, tau, r_min)
     for e in range(-1, 128):
         r_min = PI_LO / 2 * closeness(e)
-        if e < 30:
-            parts = three if e < 17 else five
+        if e < floor_log2(PIECES_FROM):
+            parts = three if e < floor_log2(FIVE_FROM) else five
             r_top, rho, tau = less_multiple(e, parts, four_by_pi, r_min)
         else:
             r_top, rho, tau = pi4_by_pieces(e, pieces, pi_by_4, r_min)
@@ -669,9 +1002,9 @@ def sincosl(tables):
     first_octant_top = (1 / four_by_pi) * (1 + 2 * U)
     r_cap = max(max(r_top * (1 + rho) for _, r_top, rho, _, _ in reduced), first_octant_top)
     r_cap = ceiling(r_cap, 24)  # the interval on which the series are certified
-    tau = max(max(t for *_, t, _ in reduced), Fraction(1, 2**11))
+    tau = max(max(t for *_, t, _ in reduced), Fraction(1, 2**ANGLE_KEPT))
     rho = max(rho for _, _, rho, _, _ in reduced)
-    r_floor = min(min(r_min * (1 - rho) for *_, r_min in reduced), Fraction(1, 2**5))
+    r_floor = min(min(r_min * (1 - rho) for *_, r_min in reduced), SIN_COS_LADDERS_END)
     worst_y = min(reduced, key=lambda item: item[4])
 
     def poly(heads, rest):
@@ -710,6 +1043,6 @@ def sincosl(tables):
         out[both] = max(alpha_s, alpha_c)
         if both:
             results["evaluation"] = max(eta_s, eta_c)
-    near_sin, near_cos = ladders(path)
+    near_sin, near_cos = ladders()
     results["below 2^-5"] = max(near_sin, near_cos)
     return max(out[True], near_sin, near_cos), max(out[False], near_sin, near_cos), results

@@ -34,13 +34,21 @@ U = Fraction(1, 2**53)
 TOP = Fraction(2**53)
 
 
-def h(text):
-    return Fraction(float.fromhex(text))
+# The shape of the reduction that this proof follows: the head of |x| 2^-200 cut to 26 bits, the
+# slices of 25 bits, the head of the first sum cleared below its 37 + p leading bits (p being
+# (e - 30) mod 25), and the remainder's head cut from z by the splitter 1.5 2^26. The slices
+# start at the binade 2^30.
+SHAPE = {"head bits": 26, "slice bits": 25, "cleared": 37, "splitter": Fraction(3, 2) * 2**26,
+         "first binade": 30}
 
 
-Q_HEAD = h("0x1.921fb4p-1")
-Q_TAIL = h("0x1.4442d18469899p-25")
-SPLITTER = h("0x1.8p26")
+def check_shape(**shape):
+    """Raises unless the kernel's reduction has the shape that this proof follows."""
+    for name, value in shape.items():
+        name = name.replace("_", " ")
+        if SHAPE[name] != value:
+            raise ProofError(f"the reduction by multiplication now has {value} for its {name}, "
+                             f"and its proof follows {SHAPE[name]}")
 
 
 def pow2(n):
@@ -121,7 +129,7 @@ class Reduction:
         return Fraction(lo) * g, Affine(hi * g), g
 
 
-def binade_bound(slices, p, phi_min):
+def binade_bound(slices, p, phi_min, q_head, q_tail):
     """For the binade with the slices s_0..s_8 of its reduction and p = (e - 30) mod 25, where
     |F| >= phi_min in octants: (a bound of |r_c - (q_head + q_tail) F| as an affine function of
     |F|, the largest |F|), r_c the remainder head + tail in radians."""
@@ -249,7 +257,7 @@ def binade_bound(slices, p, phi_min):
     # The head cut from z by the splitter has at most 28 bits and lies within 2^-26 |z| of z; its
     # product with the head of pi/4 is exact. sum.head - head is exact (Sterbenz: both within
     # 1/4 + 2^-25 of z, relatively).
-    if 28 + significant_bits(Q_HEAD) > 53:
+    if 28 + significant_bits(q_head) > 53:
         raise ProofError("the product with the head of pi/4 may round")
     cut = Fraction(1, 2**26)
     t1 = z_top * (U + cut)
@@ -257,32 +265,33 @@ def binade_bound(slices, p, phi_min):
     t2 = (t1 + d1 + tail) * (1 + U)
     d2 = t2 * U
     head_z = z_top * (1 + cut)
-    d3 = t2 * Q_HEAD * U
+    d3 = t2 * q_head * U
     a2 = (t2 + head_z) * (1 + U)
-    d4 = a2 * U * Q_TAIL
-    d5 = a2 * Q_TAIL * U * (1 + U)
-    rest = (t2 * Q_HEAD * (1 + U) + a2 * Q_TAIL * (1 + U)) * (1 + U)
+    d4 = a2 * U * q_tail
+    d5 = a2 * q_tail * U * (1 + U)
+    rest = (t2 * q_head * (1 + U) + a2 * q_tail * (1 + U)) * (1 + U)
     d6 = rest * U
     # The final fast sum: the product with the head of pi/4 outweighs the rest in exponent.
     for phi in (R.phi_min, R.phi_max):
-        p_least = (phi - delta_z.at(phi)) * (1 - cut) * Q_HEAD
+        p_least = (phi - delta_z.at(phi)) * (1 - cut) * q_head
         if rest.at(phi) * 2 > p_least:
             raise ProofError("the remainder's last fast sum may lose its error")
     # head_z + t2 = F - omitted + error + d1 + d2 (the tail is in the pair), then pi/4 in parts
-    q = Q_HEAD + Q_TAIL
+    q = q_head + q_tail
     return (Affine(omitted) + error + d1 + d2) * q + d3 + d4 + d5 + d6, R.phi_max
 
 
-def relative_bound(slices_of, least_octants, quarter_pi_error, quarter_pi_lo):
+def relative_bound(slices_of, least_octants, quarter_pi, quarter_pi_error, quarter_pi_lo):
     """The largest relative error over the binades 2^30 to 2^1023. slices_of(b) gives the integers
-    of slices b..b+8, least_octants(e) the least |F| over binade e, quarter_pi_error a bound of
-    |pi/4 - (q_head + q_tail)|, quarter_pi_lo a lower bound of pi/4. Returns the bound, the
+    of slices b..b+8, least_octants(e) the least |F| over binade e, quarter_pi the two parts
+    q_head and q_tail of pi/4 by which the remainder turns into radians, quarter_pi_error a bound
+    of |pi/4 - (q_head + q_tail)|, quarter_pi_lo a lower bound of pi/4. Returns the bound, the
     binade where it is largest, and a bound of |F| (so |r| <= that pi/4)."""
     worst, worst_e, widest = Fraction(0), None, Fraction(0)
     for e in range(30, 1024):
         b, p = divmod(e - 30, 25)
         phi_min = least_octants(e)
-        absolute, phi_max = binade_bound(slices_of(b), p, phi_min)
+        absolute, phi_max = binade_bound(slices_of(b), p, phi_min, *quarter_pi)
         # r_c - F pi/4 = F (q - pi/4) + the rest, and |r| = |F| pi/4 >= phi_min pi/4
         delta_r = absolute + Affine(0, quarter_pi_error)
         relative = (delta_r.alpha / phi_min + delta_r.beta) / quarter_pi_lo

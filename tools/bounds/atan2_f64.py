@@ -1,4 +1,5 @@
-"""Atan2 and Arg of doubles, to low accuracy: a bound of the error over the whole domain.
+"""Atan2 and Arg of doubles, to low accuracy: a model of the kernel, checked against the build bit
+for bit, and a bound of its error over the whole domain.
 
 The kernel folds the plane so that t = n/d lies in [-1, 1]: n = |y| and d = |x| where |y| <= |x|
 (the flat branch), n = -|x| and d = |y| where |y| > |x| (the steep branch, which adds pi/2). Four
@@ -28,21 +29,261 @@ Every value is bounded by outward-rounded intervals over a piece of the range of
 where the errors are largest; then each branch (flat or steep, x > 0 or x < 0) at each piece. The
 error is measured in ulps of the least true result of the piece. Rounding is to nearest; a rounding
 below the least normal number is allowed an error of 2^-1022, which covers flushing to zero.
+
+The last rounding of each branch, where the true result lies just below a power of two (1/2 on the
+flat branch, 1 on the steep one, 2 where x < 0) and the value before it lies above: `rounded` and
+the last step of `_prove` charge half an ulp of the binade that the value before rounding can
+reach, which is a whole ulp of a result below the power, and the error is then counted in ulps of
+the least true result of the piece. So a value that passes the power and rounds on the coarser grid
+above it is covered. On the processor's path the value before the store is within 2^-11 ulp of the
+true result, so one past the power rounds to the power itself, within X87_PATH.
 """
 
+import ctypes
 import math
-import re
+import mmap
+import platform
 from fractions import Fraction
-from pathlib import Path
 
 import gmpy2
 from gmpy2 import mpfr
 
-from . import rigorous
+from . import _library, rigorous
 
 EXPORTS = ("Atan2_64f_A50", "Arg_64fc_A50")
 
-SOURCE = Path(__file__).resolve().parents[2] / "trig/atan2_f64.cpp"
+# ---------------------------------------------------------------------------------------------
+# The kernel, as it runs: every constant read from its source
+
+SOURCE = "trig/atan2_f64.cpp"
+_KERNEL = "struct LowAccuracy"
+
+# atan t / t in powers of t^2.
+SERIES = [float(c) for c in _library.constant(SOURCE, "series", after=_KERNEL)]
+# The fast range is the open interval between these, for each of the block's operands.
+LOWER_BOUND = _library.constant(SOURCE, "lower_bound", after=_KERNEL)
+UPPER_BOUND = _library.constant(SOURCE, "upper_bound", after=_KERNEL)
+BLOCK = _library.constant(SOURCE, "block", after=_KERNEL)
+# The shared division: its dividend, and the factor that takes it back out.
+DIVIDEND = float(_library.constant(SOURCE, "of_all", after="Block reciprocals"))
+QUARTER = _library.constant(SOURCE, "of_first_two", after="Block reciprocals")
+# Two doubles to a vector: the elements of one lane, one in each of the block's four vectors,
+# share a division.
+LANES = 2
+# The doubles nearest pi and pi/2 (pi/2 is pi halved, exactly).
+PI = math.pi
+HALF_PI = PI / 2
+
+
+def _negative(v):
+    return math.copysign(1.0, v) < 0
+
+
+
+def in_two_chains(z):
+    """SERIES at z, as the kernel sums it: the even and the odd terms in w = z^2, side by side."""
+    w = z * z
+    return _library.horner(w, SERIES[0::2]) + _library.horner(w, SERIES[1::2]) * z
+
+
+def reciprocals(d):
+    """The reciprocals of four denominators from one division."""
+    first_two, last_two = d[0] * d[1], d[2] * d[3]
+    of_all = DIVIDEND / (first_two * last_two)
+    of_first_two = (last_two * of_all) * QUARTER
+    of_last_two = (first_two * of_all) * QUARTER
+    return [of_first_two * d[1], of_first_two * d[0], of_last_two * d[3], of_last_two * d[2]]
+
+
+def in_fast_range(v):
+    return LOWER_BOUND < abs(v) < UPPER_BOUND  # never for a NaN
+
+
+def fast_block(ys, xs):
+    """A block of BLOCK elements on the fast path."""
+    ay, ax = [abs(y) for y in ys], [abs(x) for x in xs]
+    steep = [a > b for a, b in zip(ay, ax)]
+    rise = [-b if s else a for s, a, b in zip(steep, ay, ax)]
+    run = [a if s else b for s, a, b in zip(steep, ay, ax)]  # the larger
+    inverse = [0.0] * BLOCK
+    for lane in range(LANES):
+        group = range(lane, BLOCK, LANES)
+        for k, r in zip(group, reciprocals([run[k] for k in group])):
+            inverse[k] = r
+    results = []
+    for k in range(BLOCK):
+        t = rise[k] * inverse[k]
+        r = in_two_chains(t * t) * t + (HALF_PI if steep[k] else 0.0)
+        if _negative(xs[k]):
+            r = -r + PI
+        results.append(math.copysign(r, -1.0) if _negative(ys[k]) else r)
+    return results
+
+
+# The processor's arctangent of y/x at 64 bits, rounding to nearest, stored as a double. No
+# arithmetic of MPFR gives that instruction's last bit, so the model runs it: nine instructions of
+# x86-64 machine code, called through ctypes. They set the precision of the x87 unit as the kernel's
+# guard does and restore it.
+_FPATAN_CODE = bytes.fromhex(
+    "4883ec18"  # sub rsp, 24
+    "d97c2410"  # fnstcw [rsp+16]
+    "66c74424127f03"  # mov word [rsp+18], 0x037f: every exception masked, 64 bits, to nearest
+    "d96c2412"  # fldcw [rsp+18]
+    "f20f110424"  # movsd [rsp], xmm0 (y)
+    "f20f114c2408"  # movsd [rsp+8], xmm1 (x)
+    "dd0424"  # fld qword [rsp]
+    "dd442408"  # fld qword [rsp+8]
+    "d9f3"  # fpatan: atan(st1 / st0), with the quadrant of (st0, st1)
+    "dd1c24"  # fstp qword [rsp]
+    "d96c2410"  # fldcw [rsp+16]
+    "f20f100424"  # movsd xmm0, [rsp]
+    "4883c418"  # add rsp, 24
+    "c3"  # ret
+)
+_fpatan = None
+
+
+def x87_atan2(y, x):
+    global _fpatan
+    if _fpatan is None:
+        if platform.machine() not in ("x86_64", "AMD64"):
+            raise rigorous.ProofError("the model of the x87 path runs on x86-64 only")
+        code = mmap.mmap(-1, mmap.PAGESIZE, prot=mmap.PROT_READ | mmap.PROT_WRITE | mmap.PROT_EXEC)
+        code.write(_FPATAN_CODE)
+        address = ctypes.addressof(ctypes.c_char.from_buffer(code))
+        _fpatan = (code, ctypes.CFUNCTYPE(ctypes.c_double, ctypes.c_double, ctypes.c_double)(
+            address))
+    return _fpatan[1](y, x)
+
+
+def atan2_model(ys, xs):
+    """The kernel on a whole call: blocks of BLOCK elements, each on the fast path if every operand
+    of it is in the fast range and otherwise element by element on the processor's; then the last
+    elements one by one, each filling a block with copies of itself (its four denominators equal)
+    if both its operands are in the fast range."""
+    n = len(ys)
+    end = n & -BLOCK
+    out = []
+    for i in range(0, end, BLOCK):
+        y, x = ys[i : i + BLOCK], xs[i : i + BLOCK]
+        if all(in_fast_range(v) for v in y + x):
+            out += fast_block(y, x)
+        else:
+            out += [x87_atan2(a, b) for a, b in zip(y, x)]
+    for a, b in zip(ys[end:], xs[end:]):
+        if in_fast_range(a) and in_fast_range(b):
+            out.append(fast_block([a] * BLOCK, [b] * BLOCK)[0])
+        else:
+            out.append(x87_atan2(a, b))
+    return out
+
+
+def arg_model(zs):
+    return atan2_model([z[1] for z in zs], [z[0] for z in zs])
+
+
+# ---------------------------------------------------------------------------------------------
+# The model against the build
+
+
+def _edges():
+    inside = [math.nextafter(LOWER_BOUND, math.inf), math.nextafter(UPPER_BOUND, 0)]
+    outside = [0.0, 5e-324, 2.0**-1022, 1e-300, LOWER_BOUND, UPPER_BOUND, 2.0**256, 1e300,
+               math.inf, math.nan]
+    return [s * v for v in inside for s in (1, -1)], [s * v for v in outside for s in (1, -1)]
+
+
+def _point(rng, k=None, steep=None, near=None):
+    """An element (y, x) of the fast range with |t| in the binade [2^-k, 2^(1-k)) (k = 0: t = 1),
+    on either branch and with either signs. Pieces end at multiples of 2^-k / 1024 and less, so a
+    quotient is drawn at such an end now and then."""
+    if k is None:
+        k = rng.choice([0, 1, 1, 1, 2, 3, rng.randint(1, 12), rng.randint(1, 512)])
+    # The denominator, so that the numerator stays inside the fast range too.
+    lowest = math.log2(LOWER_BOUND) + k + 1
+    d = 2.0 ** rng.uniform(lowest, math.log2(UPPER_BOUND))
+    if k == 0:
+        n = d
+    else:
+        shape = rng.random()
+        if shape < 0.1:
+            f = 1 + rng.randrange(1024) / 1024  # an end of a piece, or next to one
+        elif shape < 0.15:
+            f = 2 - 2.0**-52
+        else:
+            f = rng.uniform(1, 2)
+        n = math.ldexp(d * f, -k)
+        if shape < 0.1:
+            n = n + rng.choice([0, 1, -1]) * math.ulp(n)
+    if near is not None:
+        n = d * rng.uniform(near, 1)
+    n = min(n, d)
+    if steep is None:
+        steep = rng.random() < 0.5
+    y, x = (d, n) if steep else (n, d)
+    return rng.choice([1, -1]) * y, rng.choice([1, -1]) * x
+
+
+def _calls(rng):
+    """Calls of (ys, xs) that go down every path of the kernel."""
+    inside, outside = _edges()
+    calls = []
+
+    def call(points):
+        calls.append(([p[0] for p in points], [p[1] for p in points]))
+
+    # Whole blocks on the fast path: every binade of t, both branches, all signs, and partners
+    # from anywhere in the fast range.
+    for _ in range(5000):
+        call([_point(rng) for _ in range(BLOCK * rng.choice([1, 1, 2, 3]))])
+    for k in range(0, 513):
+        for steep in (False, True):
+            call([_point(rng, k, steep) for _ in range(BLOCK)])
+    # Near the diagonal, where the errors are largest, with random partners.
+    for _ in range(800):
+        call([_point(rng, 1, rng.random() < 0.7, near=0.999) for _ in range(BLOCK)])
+    # Blocks at the ends of the fast range, and blocks that leave it for the processor's path.
+    for _ in range(800):
+        points = [_point(rng) for _ in range(BLOCK)]
+        for _ in range(rng.choice([1, 1, 2])):
+            j = rng.randrange(BLOCK)
+            v = rng.choice(inside + outside)
+            other = rng.choice(inside + outside) if rng.random() < 0.2 else points[j][1]
+            points[j] = (v, other) if rng.random() < 0.5 else (other, v)
+        call(points)
+    # The last elements, alone: calls of one, five and nine, some leaving the fast range.
+    for n in [1] * 1500 + [5] * 500 + [9] * 500 + list(range(1, 24)) * 20:
+        points = [_point(rng) for _ in range(n)]
+        if rng.random() < 0.1:
+            j = rng.randrange(n)
+            points[j] = (rng.choice(inside + outside), points[j][1])
+        call(points)
+    # Special operands with each other.
+    specials = inside + outside + [1.0, -1.0]
+    call([(a, b) for a in specials for b in specials])
+    for points in _library.worst_found(EXPORTS[0]):
+        call(points)
+        if len(points) < BLOCK:
+            # The same elements after a whole block, as the last of a longer call.
+            call([_point(rng) for _ in range(BLOCK)] + points)
+    return calls
+
+
+def check_model():
+    """The model against the build, on each export: some 10^5 elements, from this run's seed."""
+    for name in EXPORTS:
+        rng = _library.random(name)
+        calls = _calls(rng)
+        if name == "Arg_64fc_A50":
+            calls = [([(x, y) for y, x in zip(ys, xs)],) for ys, xs in calls]
+            calls += [(points,) for points in _library.worst_found(name)]
+            _library.check(name, arg_model, calls)
+        else:
+            _library.check(name, atan2_model, calls)
+
+
+# ---------------------------------------------------------------------------------------------
+# The analysis
 
 # Blocks with an operand outside the fast range take the processor's arctangent, whose result at
 # 64 bits is within one of its units (2^-11 ulp of a double); its store rounds once more.
@@ -53,19 +294,6 @@ X87_PATH = Fraction(1, 2) + Fraction(1, 2**10)
 BITS = 160
 LEAST_NORMAL = mpfr(2) ** -1022
 U = Fraction(1, 2**53)
-
-
-def coefficients():
-    """The series of the low-accuracy kernel, read from its source: atan t / t in powers of t^2."""
-    text = SOURCE.read_text()
-    block = re.search(r"struct LowAccuracy.*?series\[\] = \{(.*?)\};", text, re.DOTALL)
-    if not block:
-        raise rigorous.ProofError("the series of the low-accuracy kernel is not in its source")
-    values = [float.fromhex(v) if "x" in v else float(v) for v in re.findall(r"[-0-9.xa-fp]+",
-                                                                             block[1])]
-    if len(values) != 22 or values[0] != 1:
-        raise rigorous.ProofError(f"the series has {len(values)} terms, not 1 and 21 more")
-    return values
 
 
 class Box:
@@ -277,20 +505,18 @@ def series_at(t, series):
 
 
 def fast_range():
-    """The least and the largest magnitude of an operand on the fast path, from the source."""
-    text = SOURCE.read_text()
-    ends = [float.fromhex(re.search(rf"{name} = (0x[0-9a-fp.+-]+);", text)[1])
-            for name in ("lower_bound", "upper_bound")]
-    if "abs(v) > lower_bound) & (abs(v) < upper_bound)" not in text:
-        raise rigorous.ProofError("the fast range is not the open interval between its bounds")
-    # Both bounds are outside.
-    return mpfr(math.nextafter(ends[0], math.inf)), mpfr(math.nextafter(ends[1], 0))
+    """The least and the largest magnitude of an operand on the fast path: both bounds are
+    outside."""
+    return mpfr(math.nextafter(LOWER_BOUND, math.inf)), mpfr(math.nextafter(UPPER_BOUND, 0))
 
 
 def check_normal_throughout():
     """Every step of the shared reciprocal stays among normal doubles, so that each rounds with a
-    relative error of at most u / (1 + u), and the scalings by 4 and 1/4 are exact: rounding is
-    monotonic, so the extremes come from the extreme operands."""
+    relative error of at most u / (1 + u), and the scalings by DIVIDEND and QUARTER are exact:
+    rounding is monotonic, so the extremes come from the extreme operands."""
+    if DIVIDEND * QUARTER != 1 or not is_power_of_two(Box(mpfr(DIVIDEND))):
+        raise rigorous.ProofError("the shared division's dividend is not a power of two that the "
+                                  "factor after it takes out")
     least, largest = fast_range()
     most = mpfr("0x1.fffffffffffffp1023", base=16)
 
@@ -304,11 +530,11 @@ def check_normal_throughout():
     with gmpy2.local_context(gmpy2.context(), precision=400, round=gmpy2.RoundToNearest):
         pair = both(least * least, largest * largest)                      # P and Q
         product = both(pair[0] * pair[0], pair[1] * pair[1])               # P Q
-        both(4 / product[1], 4 / product[0])                               # 4 / (P Q)
+        both(DIVIDEND / product[1], DIVIDEND / product[0])                 # 4 / (P Q)
         # Q I is 4/P to within three roundings, A is a quarter of it, and 1/d0 = A d1 is 1/d0 to
         # within five: a relative 2^-50 covers them all.
         slack = 1 + mpfr(2) ** -50
-        both(4 / pair[1] / slack, 4 / pair[0] * slack)                     # Q I
+        both(DIVIDEND / pair[1] / slack, DIVIDEND / pair[0] * slack)       # Q I
         both(1 / pair[1] / slack, 1 / pair[0] * slack)                     # A
         both(1 / largest / slack, 1 / least * slack)                       # 1/d
         # The least quotient, less its roundings, is at least 2^-512, where the pieces begin.
@@ -434,15 +660,16 @@ def prove():
 
 
 def _prove():
-    series = coefficients()
+    check_model()
+    series = SERIES
+    if len(series) < 2 or series[0] != 1:
+        raise rigorous.ProofError("the series does not start at 1: atan t / t is 1 at t = 0")
     with gmpy2.local_context(gmpy2.context(), precision=BITS, round=gmpy2.RoundDown):
         pi_low = gmpy2.const_pi()
     pi = Box(pi_low, gmpy2.const_pi())
-    pi_double = nearest(gmpy2.const_pi())
-    if float(pi_double).hex() != "0x1.921fb54442d18p+1":
-        raise rigorous.ProofError("pi does not round to the double of the kernel")
+    pi_double = mpfr(PI)
     half_pi = Box(pi.lo / 2, pi.hi / 2)
-    half_pi_double = Value.constant(pi_double / 2)
+    half_pi_double = Value.constant(HALF_PI)
     check_normal_throughout()
     theta = reciprocal_error()
     approximation = approximation_bound(series)

@@ -21,22 +21,179 @@ Each row's t range is cut into pieces, and where the true result changes binade;
 roundings are bounded by the binades that the operands can reach, the fit by Sollya's supnorm, and
 the last rounding by the lesser of half an ulp of the computed sum and half an ulp of the true
 result plus twice the error before it (the nearest double to X is no further from X than the one
-nearest to the true value).
+nearest to the true value). Where X passes the power of two above the true result, the first
+takes half an ulp of the binade above, and the second holds without regard to binades.
+
+The model of the kernel below runs its steps in its order on doubles (the tiny path in the x87
+format); the proof first checks it against the build, bit for bit, and the analysis takes its rows,
+thresholds and head lengths from it.
 """
 
 import math
+import re
 from fractions import Fraction
 
 import gmpy2
 from gmpy2 import mpfr
 
+from . import _library
+from ._library import bits64, from_bits64
 from .rigorous import Bound, ProofError, half_ulp_at_most, padded, supnorm
 
 EXPORTS = ("Erf_64f_A53",)
 
+# ---------------------------------------------------------------------------------------------
+# The kernel, as the library is built from it. Everything below that bounds its error takes its
+# rows, thresholds and head lengths from here.
+
+KERNEL = "special/erf_f64.cpp"
+SUMS = "special/pieces.h"
+ROWS_HEADER = "special/tables/erf_pieces_ha.h"
+
+
+def _written(path, pattern):
+    """The integer that `pattern` captures in the source at `path`, where it stands once."""
+    found = re.findall(pattern, _library._without_comments((_library.ROOT / path).read_text()))
+    if len(found) != 1:
+        raise ProofError(f"{path}: {len(found)} places match {pattern}")
+    return int(found[0])
+
+
+ONE_FROM = float(_library.constant(KERNEL, "one_from"))
+# A binade has 2^PIECE_BITS rows; the first row serves all below the piece at FIRST, the last
+# all from ONE_FROM on.
+PIECE_BITS, FIRST = _library.constant(KERNEL, "pieces")
+LAST = ONE_FROM
+TINY_BOUND = _library.constant(KERNEL, "tiny_bound")
+SLOPE_AT_ZERO = _library.constant(KERNEL, "slope_at_zero")  # an extended number, exactly
+# The column where c0's head begins, and the significant bits of the short heads.
+FIRST_COLUMN = _written(KERNEL, r"compensated<(\d+)>\(t, row\)")
+HEAD_BITS = _written(SUMS, r"with_short_head<(\d+), F64x2>")
+if _written(SUMS, r"split_by_cutting<(\d+)>\(t\)") != HEAD_BITS:
+    raise ProofError("the heads of the slope and of t differ in length")
+ROWS = _library.table(ROWS_HEADER, "erf_pieces_ha")
+_SHIFT = 52 - PIECE_BITS
+_BASE = bits64(FIRST) >> _SHIFT
+
+
+def row_of(a):
+    """The row of a = |x|: the exponent and leading fraction bits of a between FIRST and LAST."""
+    return (bits64(min(max(a, FIRST), LAST)) >> _SHIFT) - _BASE
+
+
+def row_start(i):
+    """The least a of row i >= 1."""
+    return from_bits64((_BASE + i) << _SHIFT)
+
+
+def check_rows():
+    """The rows of the header are those of the pieces: the last, the constant 1, from LAST on."""
+    if row_of(LAST) != len(ROWS) - 1 or row_of(math.nextafter(LAST, 0)) != len(ROWS) - 2:
+        count = row_of(LAST) + 1
+        raise ProofError(f"{ROWS_HEADER} has {len(ROWS)} rows, the pieces from {FIRST} on {count}")
+
+
+def cut(x, kept=HEAD_BITS):
+    """x cut toward zero to its leading `kept` bits."""
+    return from_bits64(bits64(x) & ~((1 << (53 - kept)) - 1))
+
+
+def two_sided_sum(a, b):
+    s = a + b
+    return s, (b - (s - a)) + ((b - s) + a)
+
+
+def compensated(t, row):
+    """c0 + c1 t + t^2 H(t), the two leading terms summed with their rounding errors."""
+    c0h, c0l, c1h, c1l = row[FIRST_COLUMN : FIRST_COLUMN + 4]
+    h = row[-1]
+    for c in reversed(row[FIRST_COLUMN + 4 : -1]):
+        h = h * t + c
+    slope, slope_error = two_sided_sum(c1h, h * t)
+    slope_tail = slope_error + c1l
+    slope_head = cut(slope)
+    slope_tail = (slope - slope_head) + slope_tail
+    t_head = cut(t)
+    t_tail = t - t_head
+    head, tail = two_sided_sum(c0h, slope_head * t_head)
+    small = (slope_tail * t_tail + t_tail * slope_head) + t_head * slope_tail
+    return head, (tail + small) + c0l
+
+
+def erf(x):
+    """One element. The kernel redoes only the lanes below TINY_BOUND, by x times the slope at 0
+    in the x87 unit at 64 bits, and its formula works lane by lane: no element's result depends on
+    its neighbours, its block or its place in the tail. A NaN comes back as it is."""
+    if x != x:
+        return x
+    a = abs(x)
+    if a < TINY_BOUND:
+        with gmpy2.local_context(_library.EXTENDED):
+            return _library.to_double(_library.extended(x) * _library.extended(SLOPE_AT_ZERO))
+    row = ROWS[row_of(a)]
+    t = row[1] * min(a, ONE_FROM) - row[0]
+    head, tail = compensated(t, row)
+    return math.copysign(tail + head, x)
+
+
+def model(xs):
+    return [erf(x) for x in xs]
+
+
+def _near(x, rng, count, ulps=4):
+    return [from_bits64(bits64(x) + rng.randrange(-ulps, ulps + 1)) for _ in range(count)]
+
+
+def check_model():
+    """The model against the build: every row at its ends and in each of its sixteenths, where
+    erf passes a power of two, the region, row 0 binade by binade, the tiny path and its bound,
+    the last row, and the specials; with random signs, among random neighbours, alone and as the
+    tail of a call."""
+    check_rows()
+    rng = _library.random("Erf_64f_A53")
+    xs = []
+    last_row = row_of(LAST)
+    for i in range(1, last_row):
+        lo, hi = row_start(i), row_start(i + 1)
+        xs += _near(lo, rng, 8) + _near(math.nextafter(hi, 0), rng, 8)
+        width = (hi - lo) / PIECES
+        xs += [lo + (k + rng.random()) * width for k in range(PIECES) for _ in range(60)]
+    for k in range(1, 60):
+        a = 0.0
+        for bit in range(1, 60):  # erf(a) = 2^-k, to a few ulps
+            b = a + 2.0 ** (3 - bit)
+            a = b if math.erf(b) < 2.0**-k else a
+        xs += _near(a, rng, 40, 64)
+    xs += [rng.uniform(*REGION) for _ in range(10000)]
+    xs += [rng.uniform(0.496, 0.5) for _ in range(6000)]
+    first_end = row_start(1)
+    for k in range(math.frexp(TINY_BOUND)[1] - 1, math.frexp(first_end)[1] - 1):
+        xs += [math.ldexp(1 + rng.random(), k) for _ in range(30)]
+        xs += [math.ldexp(1.0, k), math.nextafter(math.ldexp(1.0, k + 1), 0)]
+    xs += [rng.uniform(FIRST, first_end) for _ in range(1000)]
+    xs += _near(TINY_BOUND, rng, 64, 16)
+    xs += [math.ldexp(1 + rng.random(), rng.randrange(-1074, -1015)) for _ in range(3000)]
+    xs += [5e-324, 2.0**-1022, 0.0, math.nan, math.inf, 1e300, from_bits64(0x7FF0000000000001)]
+    xs += _near(LAST, rng, 64, 16) + [rng.uniform(LAST, 30) for _ in range(1000)]
+    xs += [rng.uniform(0, 7) for _ in range(25000)]
+    xs = [x if rng.random() < 0.5 else -x for x in xs]
+    calls = _library.in_calls(xs, rng)
+    calls += [[x] for x in (TINY_BOUND, -0.0, math.nan, 0.5, LAST)]
+    calls += [[0.5, 1e-310, 0.25], [1e-310, 0.5]]
+    # blocks with a tiny lane, at each place, and tails that end in one
+    tiny = [math.ldexp(1 + rng.random(), rng.randrange(-1074, -1015)) for _ in range(300)]
+    for _ in range(1200):
+        call = [rng.uniform(0, 7) for _ in range(rng.choice((2, 3, 4, 5, 8, 9)))]
+        call[rng.randrange(len(call))] = rng.choice(tiny + [0.0, math.nan, TINY_BOUND])
+        calls.append([x if rng.random() < 0.5 else -x for x in call])
+    calls += [[e[0] for e in call] for call in _library.worst_found("Erf_64f_A53")]
+    _library.check("Erf_64f_A53", model, [(c,) for c in calls])
+
+
+# ---------------------------------------------------------------------------------------------
+# The bound
+
 REGION = (0.4769, 0.5)
-TINY_BOUND = 2.0**-1015
-SLOPE_AT_ZERO_80 = Fraction(0x906EBA8214DB688D, 2**63)  # 0x9.06EBA8214DB688Dp-3
 PIECES = 16
 
 U = 2.0**-53
@@ -78,7 +235,7 @@ class Iv:
         return max(abs(self.lo), abs(self.hi))
 
 
-def _is_short(x, bits=26):
+def _is_short(x, bits=HEAD_BITS):
     if x == 0:
         return True
     m, _ = math.frexp(abs(x))
@@ -112,13 +269,6 @@ def _correction_miss(a, b, total=None):
     return padded(other + half_ulp_at_most(other + half_ulp_at_most(s))), False
 
 
-def _cut26(x):
-    if x == 0:
-        return 0.0
-    m, e = math.frexp(x)
-    return math.ldexp(math.trunc(m * 2**26), e - 26)
-
-
 def _erf_bounds(a_lo, a_hi):
     with gmpy2.local_context(gmpy2.context(), precision=128, round=gmpy2.RoundDown):
         lo = gmpy2.erf(mpfr(a_lo))
@@ -136,8 +286,8 @@ def _erf_bounds(a_lo, a_hi):
 def piece(row, t_lo, t_hi, a_lo, a_hi, fit):
     """The bound in ulps of erf over t in [t_lo, t_hi] (a in [a_lo, a_hi]), and whether the
     correction may miss there. `fit` bounds |p(t) - erf(a)| on the piece."""
-    c0h, c0l, c1h, c1l = row[2:6]
-    coefficients = row[6:]
+    c0h, c0l, c1h, c1l = row[FIRST_COLUMN : FIRST_COLUMN + 4]
+    coefficients = row[FIRST_COLUMN + 4 :]
     t = Iv(t_lo, t_hi)
     big_t = t.mag()
     # H(t) by Horner, with the error of each step against the ideal value
@@ -155,13 +305,13 @@ def piece(row, t_lo, t_hi, a_lo, a_hi, fit):
     tail1 = half_ulp_at_most(s1.mag()) + miss1
     e_st = half_ulp_at_most(tail1 + abs(c1l))
     st = tail1 + abs(c1l) + e_st
-    rest = _ulp(padded(s1.mag())) * 2.0**27  # below a unit of the 26-bit head of s1
+    rest = _ulp(padded(s1.mag())) * 2.0 ** (53 - HEAD_BITS)  # below a unit of s1's head
     e_slope_tail = half_ulp_at_most(rest + st)
     slope_tail = rest + st + e_slope_tail
     e_slope = e_prod + miss1 + e_st + e_slope_tail  # of slope_head + slope_tail against c1 + tH
     slope = (prod + c1h + c1l).widened(e_slope)
     # the split of t; b = slope_head t_head is exact
-    t_tail = _ulp(big_t) * 2.0**27
+    t_tail = _ulp(big_t) * 2.0 ** (53 - HEAD_BITS)
     slope_head = slope.widened(slope_tail)
     b = slope_head * t
     b = b.widened(slope_head.mag() * t_tail)
@@ -201,6 +351,10 @@ def piece(row, t_lo, t_hi, a_lo, a_hi, fit):
             miss = 0.0
         unit = _ulp(low)
         x_max = high + eps0 + miss
+        # Both terms hold where the true result lies just below a power of two and X above it:
+        # the first takes half an ulp at the largest X, so on the grid of the binade above where X
+        # reaches it; the second needs no binade, since the double nearest to X is no further from
+        # X than the one nearest to the true result, which lies within unit / 2 of it.
         final = min(half_ulp_at_most(x_max) + eps0 + miss, unit / 2 + 2 * (eps0 + miss))
         bound = padded(final) / unit
         if bound > worst:
@@ -212,8 +366,8 @@ def piece(row, t_lo, t_hi, a_lo, a_hi, fit):
 
 def _fit(row, t_lo, t_hi, relative):
     """Sollya's bound of |p - erf| on the piece, or of |p/erf - 1| where `relative`."""
-    c = [Fraction(row[2]) + Fraction(row[3]), Fraction(row[4]) + Fraction(row[5])]
-    c += [Fraction(v) for v in row[6:]]
+    c0h, c0l, c1h, c1l = (Fraction(v) for v in row[FIRST_COLUMN : FIRST_COLUMN + 4])
+    c = [c0h + c0l, c1h + c1l] + [Fraction(v) for v in row[FIRST_COLUMN + 4 :]]
     p = " + ".join(f"({q.numerator}/{q.denominator})*x^{k}" for k, q in enumerate(c) if q)
     origin, scale = Fraction(row[0]), Fraction(row[1])
     at, by = f"{origin.numerator}/{origin.denominator}", f"{scale.numerator}/{scale.denominator}"
@@ -243,17 +397,11 @@ def _crossings(a_lo, a_hi):
     return out
 
 
-def _rows():
-    from tables import special
-
-    return [[float(v) for v in row] for row in special.erf_pieces_ha()]
-
-
 def prove():
-    rows = _rows()
-    from tables import special
-
-    ends = [(float(lo), float(hi)) for lo, hi in special.pieces(0.125, 6, 4)]
+    check_model()
+    rows = ROWS
+    last_row = row_of(LAST)
+    ends = [(row_start(i), row_start(i + 1)) for i in range(1, last_row)]
     worst_in, worst_out, where_missed = 0.0, 0.0, []
 
     def account(bound, a_lo, a_hi, missed):
@@ -267,7 +415,7 @@ def prove():
         if missed:
             where_missed.append((a_lo, a_hi))
 
-    # Rows 1 to 22: the quarter binades from 1/8 to 6.
+    # The rows from the first whole piece up to LAST.
     for index, (low, high) in enumerate(ends, start=1):
         row = rows[index]
         origin, scale = row[0], row[1]
@@ -287,8 +435,11 @@ def prove():
             bound, missed = piece(row, lo, hi, max(a_lo, low), min(a_hi, last), fit)
             account(bound, a_lo, a_hi, missed)
 
-    # Row 0: a from 2^-1015 to 1/8, by binades, where p is the Taylor series.
+    # Row 0: a from TINY_BOUND up to the first whole piece, by binades; p is the Taylor series.
     row = rows[0]
+    first_end = row_start(1)
+    if math.frexp(TINY_BOUND)[0] != 0.5 or first_end > 0.125:
+        raise ProofError("row 0 is bounded from a power of two up to at most 1/8")
     # Sollya bounds the relative error from 2^-40 on; below, p(t) / erf(t) - 1 is the relative
     # error of the slope c1 but for terms in t^2 < 2^-80.
     with gmpy2.local_context(gmpy2.context(), precision=256):
@@ -296,8 +447,8 @@ def prove():
         c1 = mpfr(row[4]) + mpfr(row[5])
         slope_error = float(abs(c1 / kappa - 1)) * 1.01 + 2.0**-76
     fit_relative = max(_fit(row, 2.0**-40, 0.125, relative=True), Fraction(slope_error))
-    for k in range(-1015, -3):
-        lo, hi = math.ldexp(1.0, k), min(math.ldexp(1.0, k + 1), 0.125)
+    for k in range(math.frexp(TINY_BOUND)[1] - 1, math.frexp(first_end)[1] - 1):
+        lo, hi = math.ldexp(1.0, k), min(math.ldexp(1.0, k + 1), first_end)
         hi = math.nextafter(hi, 0)
         cuts = _crossings(lo, hi) if k > -60 else [math.sqrt(math.pi) / 2 * 2.0 ** (k + 1)]
         cuts += [math.nextafter(c, 0) for c in cuts]
@@ -307,18 +458,18 @@ def prove():
             bound, missed = piece(row, p_lo, p_hi, p_lo, p_hi, fit)
             account(bound, p_lo, p_hi, missed)
 
-    # From 6 on the result is 1, and erf(a) lies within erfc(6) below it.
+    # From LAST on the result is 1, and erf(a) lies within erfc(LAST) below it.
     with gmpy2.local_context(gmpy2.context(), precision=128, round=gmpy2.RoundUp):
-        gap = gmpy2.erfc(mpfr(6))
-    if rows[23][2] != 1 or any(rows[23][3:]):
+        gap = gmpy2.erfc(mpfr(LAST))
+    if rows[last_row][FIRST_COLUMN] != 1 or any(rows[last_row][FIRST_COLUMN + 1 :]):
         raise ProofError("the last row is not the constant 1")
-    account(float(gap) * 2**53 * 1.01, 6.0, math.inf, False)
+    account(float(gap) * 2**53 * 1.01, LAST, math.inf, False)
 
-    # Below 2^-1015: x times the slope at 0 in 64 bits, then rounded to double. The terms beyond
+    # Below TINY_BOUND: x times the slope at 0 in 64 bits, then rounded to double. The terms beyond
     # the slope are below 2^-2000 of it.
     with gmpy2.local_context(gmpy2.context(), precision=256):
         slope = 2 / gmpy2.sqrt(gmpy2.const_pi())
-        relative = abs(mpfr(SLOPE_AT_ZERO_80.numerator) / SLOPE_AT_ZERO_80.denominator / slope - 1)
+        relative = abs(mpfr(SLOPE_AT_ZERO.numerator) / SLOPE_AT_ZERO.denominator / slope - 1)
     tiny = 0.5 + (float(relative) + 2.0**-64) * 2**53 * 1.01
     account(tiny, 0.0, TINY_BOUND, False)
 

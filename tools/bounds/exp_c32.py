@@ -4,10 +4,12 @@ Each part of e^(x + iy) is the product F E, rounded once, of two single-precisio
 e^x and F for cos y or sin y, which is sp ~ sin(rho) or cp ~ cos(rho) of the remainder
 rho ~ y - k pi/2, with the sign and the exchange that the quadrant k asks for. With
 F = f (1 + alpha) and E = e^x (1 + beta), the product is T (1 + gamma) for the true part T = f e^x
-and gamma = (1 + alpha)(1 + beta) - 1. |T| stays below 2^24 of its own ulps, and rounding the
-product costs half an ulp, or a whole one where T (1 + gamma) crosses into the binade above, where
-the numbers lie two ulps of T apart: every part is within 1 + 2^24 |gamma| ulps. Subnormal parts
-are counted in ulps of the least normal number, which changes nothing of this count.
+and gamma = (1 + alpha)(1 + beta) - 1, so that F E lies within |gamma| |T| < 2^24 |gamma| ulps of T.
+Rounding the product costs half an ulp of T while it stays in T's binade. Where T lies just below a
+power of two and F E at or above it, the product rounds on the grid of the binade above, whose
+numbers lie two ulps of T apart, and that costs up to a whole ulp of T. The proof charges the whole
+ulp to every part: each is within 1 + 2^24 |gamma| ulps. Subnormal parts are counted in ulps of the
+least normal number, which changes nothing of this count.
 
 |beta| is bounded over every single-precision x of the fast range, for each row j of the table of
 2^(j/128) and eight pieces of the remainder r = x - m ln2/128: the multiples of the head of ln2/128
@@ -35,10 +37,13 @@ the routine rounds e^x, cos y or sin y to double by itself, with nothing to mult
 bounds the relative errors of M and C at every single argument from those routines' own steps. The
 reduction of y by pi/4, which is where they could grow, stays within a few units of 2^-64 of
 y - n pi/4: each step before the cancellation is exact, and a single y lies no nearer to a multiple
-of pi/2 than about 2^-30. The double is then D = T (1 + gamma) with gamma of about 2^-53, and
-rounding it to single costs half an ulp of T: where D crosses into the binade above T, it lies
-within 2^24 gamma < 1/2 of T's ulps of that binade's first number, which is then the nearest
-single, and no further from T than D is. Every part is within 1/2 + 2^24 gamma ulps. That also holds
+of pi/2 than about 2^-30. The 64-bit product and the double each round by at most 2^-64 and 2^-53
+of their own values, on whichever side of a power of two they fall, so the double is
+D = T (1 + gamma) with gamma of about 2^-53. Only the last rounding, to single, is counted in ulps,
+and it costs half an ulp of T and no more, also across a power of two: where D crosses into the
+binade above T, it lies within 2^24 gamma < 1/2 of T's ulps of that binade's first number, which is
+then the nearest single, and no further from T than D is; where it crosses into the binade below,
+that binade's half ulp is smaller. Every part is within 1/2 + 2^24 gamma ulps. That also holds
 for the parts that the double rounds below 2^-1022: there T lies far below half the least subnormal
 single, and so does the double, which rounds to zero. A part is rounded to infinity only if
 T (1 + gamma) reaches 2^128 (1 - 2^-25); gamma < 2^-25 then puts T above the largest single, where
@@ -48,14 +53,16 @@ their signs and keep them from 0: every such part is a zero or an infinity, and 
 below 2^-2900 or above 2^2900.
 """
 
-import re
+import math
+import struct
+import time
 from fractions import Fraction
 from pathlib import Path
 
 import gmpy2
 from gmpy2 import mpfr
 
-from . import _extended, rigorous
+from . import _extended, _library, rigorous
 from .rigorous import Interval, ProofError
 
 EXPORTS = ("Exp_32fc_A21",)
@@ -69,33 +76,309 @@ F32 = gmpy2.context(precision=24, emin=-148, emax=128, subnormalize=True)
 HIGH = gmpy2.context(precision=320)
 
 
-# The kernel's constants, read from its sources so that the proof follows them.
+# ---------------------------------------------------------------------------------------------
+# The kernel's definitions, read from the sources and the headers that the library compiles. The
+# model below runs them, and the proof takes every one of them from these names.
+
+KERNEL = "complex_elem/exp_f32.cpp"
+REAL_BOUND = Fraction(_library.constant(KERNEL, "real_bound"))
+IMAGINARY_BOUND = Fraction(_library.constant(KERNEL, "imaginary_bound", after="LowAccuracy"))
+BLOCK = _library.constant(KERNEL, "block", after="LowAccuracy")
+STEP_K, STEP_INVERSE, STEP_HEAD, STEP_TAIL = [  # 2^k rows; ln2/2^k as head and tail
+    v if isinstance(v, int) else Fraction(v)
+    for v in _library.constant("numeric/exp_step.h", "ln2_by_128_f32")
+]
+# e^r ~ 1 + r + SQUARE_FACTOR r^2 around the table's rows.
+SQUARE_FACTOR = Fraction(_extended.written(
+    "numeric/exp_step.h", "return ((x.r * x.r) * @ + (ratio + x.r)) * head + head;"))
+EXP_TABLE = [[Fraction(v) for v in row] for row in _library.table(
+    "numeric/tables/exp2_head_ratio_128_f32.h", "exp2_head_ratio_128_f32")]
+HALF_PI_PARTS = [Fraction(v) for v in _library.constant("numeric/pi.h", "half_pi_in_4_f32")]
+EXACT_PARTS = 3  # the parts whose multiples the remainder loses before the polynomials
+SINE = [Fraction(v) for v in _library.constant("numeric/quadrant.h", "sine_series_f32")]
+COSINE = [Fraction(v) for v in _library.constant("numeric/quadrant.h", "cosine_series_f32")]
+SHIFTER = Fraction(3, 2) * 2**23  # rounds a single below 2^22 to an integer
+# 2/pi as the kernel forms it: the single nearest to 1/pi, doubled.
+with gmpy2.local_context(HIGH):
+    INVERSE_HALF_PI = 2 * Fraction(_library.single(1 / gmpy2.const_pi()))
+# Elements from this |x| on take other steps in the scalar routine.
+HUGE_EXPONENT = Fraction(_library.constant("complex_elem/scalar/parts.h", "huge_exponent"))
 
 
-def _literals(path, name):
-    text = (ROOT / path).read_text()
-    match = re.search(name + r"\s*(?:\[\])?\s*=\s*\{?([^;]*?)\}?;", text, re.DOTALL)
-    if not match:
-        raise ProofError(f"{name} is not in {path}")
-    values = []
-    for item in re.findall(r"-?0x[0-9a-fA-F.]+p-?\d+|-?\d+\.?\d*(?=F|,|\s|$)", match[1]):
-        values.append(Fraction(float.fromhex(item) if "0x" in item else float(item)))
-    return values
+# ---------------------------------------------------------------------------------------------
+# The model: each element by itself. The loops run blocks of BLOCK elements while every element
+# is in the fast range; a block that leaves it is redone a vector at a time, where each element in
+# the fast range keeps the vector formula and each other goes through the scalar routine alone.
+# The last elements take the same vectors, filled up with copies. A lane's steps never see
+# another's, so every element gets what it would get alone: its neighbours choose no path.
+
+_PACKED = struct.Struct("<f")
+
+
+def _s(v):
+    """v rounded to single: the cast of the platform, or the library's rounding where it would
+    raise on a value beyond the largest single."""
+    try:
+        return _PACKED.unpack(_PACKED.pack(v))[0]
+    except OverflowError:
+        return _library.single(v)
+
+
+class _Singles:
+    """The kernel's single constants as floats."""
+
+    real_bound, imaginary_bound = float(REAL_BOUND), float(IMAGINARY_BOUND)
+    inverse, head, tail = float(STEP_INVERSE), float(STEP_HEAD), float(STEP_TAIL)
+    square_factor = float(SQUARE_FACTOR)
+    table = [(float(h), float(r)) for h, r in EXP_TABLE]
+    parts = [float(p) for p in HALF_PI_PARTS]
+    sine, cosine = [float(c) for c in SINE], [float(c) for c in COSINE]
+    shifter, inverse_half_pi = float(SHIFTER), float(INVERSE_HALF_PI)
+
+
+def _horner(z, c):
+    acc = c[-1]
+    for ci in reversed(c[:-1]):
+        acc = _s(_s(acc * z) + ci)
+    return acc
+
+
+def sine_and_cosine(y):
+    """k mod 4 for the k nearest to y 2/pi, and the polynomials' sp ~ sin r and cp ~ cos r of
+    r = y - k pi/2."""
+    c = _Singles
+    k = _s(_s(_s(y * c.inverse_half_pi) + c.shifter) - c.shifter)
+    r = y
+    for p in c.parts[:EXACT_PARTS]:
+        r = _s(r - _s(k * p))
+    z = _s(r * r)
+    # The last part of pi/2 counts only in the sine's leading term.
+    rho = _s(r - _s(k * c.parts[EXACT_PARTS]))
+    return int(k) % 4, _s(_horner(z, c.sine) * rho), _horner(z, c.cosine)
+
+
+def fast(x, y):
+    """The vector formula on one element."""
+    c = _Singles
+    n = _s(_s(_s(x * c.inverse) + c.shifter) - c.shifter)
+    r = _s(x - _s(n * c.head))
+    if c.tail != 0:
+        r = _s(r - _s(n * c.tail))
+    whole = int(n)
+    head, ratio = c.table[whole & (2**STEP_K - 1)]
+    significand = _s(_s(_s(_s(_s(r * r) * c.square_factor) + _s(ratio + r)) * head) + head)
+    exp_x = _s(significand * math.ldexp(1.0, whole >> STEP_K))
+
+    quadrant, sp, cp = sine_and_cosine(y)
+    sin, cos = (sp, cp, -sp, -cp)[quadrant], (cp, -sp, -cp, sp)[quadrant]
+    return _s(cos * exp_x), _s(sin * exp_x)
+
+
+def in_fast_range(x, y):
+    return abs(x) <= _Singles.real_bound and abs(y) <= _Singles.imaginary_bound
+
+
+_DEFAULT_NAN = _library.from_bits64(0xFFF8000000000000)  # what the processor makes of inf * 0
+
+
+def _exp_of_special(x, y):
+    """The scalar routine where a part is zero, infinite or a NaN, or |x| >= HUGE_EXPONENT: in
+    doubles but for the extended routines' results."""
+    if math.isnan(x) and not math.isfinite(y):
+        re, im = (x if math.isnan(x) else y), (y if math.isnan(y) else x)
+        return re * re, im * im
+    if not math.isfinite(y):
+        if math.isinf(x) and x < 0:
+            return 0.0, (0.0 if math.isnan(y) else math.copysign(0.0, y))
+        nan = y if math.isnan(y) else _DEFAULT_NAN
+        return (x if math.isinf(x) else nan), nan
+    with gmpy2.local_context(_library.EXTENDED):
+        magnitude = x if math.isnan(x) else _library.to_double(_extended.expl(mpfr(x)))
+        if y == 0:
+            return magnitude, y
+        return (magnitude * _library.to_double(_extended.cosl(mpfr(y))),
+                magnitude * _library.to_double(_extended.sinl(mpfr(y))))
+
+
+def scalar(x, y):
+    """The scalar routine on the element widened to double, and its parts narrowed to single."""
+    ordinary = all(math.isfinite(v) and v != 0 for v in (x, y))
+    if not ordinary or not abs(x) < float(HUGE_EXPONENT):
+        re, im = _exp_of_special(x, y)
+    else:
+        with gmpy2.local_context(_library.EXTENDED):
+            sine, cosine = _extended.sincosl(mpfr(y))
+            magnitude = _extended.expl(mpfr(x))
+            re, im = _library.to_double(magnitude * cosine), _library.to_double(magnitude * sine)
+    return _s(re), _s(im)
+
+
+def model(elements):
+    return [fast(x, y) if in_fast_range(x, y) else scalar(x, y) for x, y in elements]
+
+
+# ---------------------------------------------------------------------------------------------
+# The model against the build.
+
+LARGEST = float(Fraction(2**24 - 1, 2**24) * 2**128)
+CHECKED_ELEMENTS = 100_000
+OUTSIDE_ELEMENTS = 6400  # of them outside the fast range
+
+
+def _single_above(v):
+    return _library.from_bits32(_library.bits32(v) + 1) if v >= 0 else -_single_below(-v)
+
+
+def _single_below(v):
+    return _library.from_bits32(_library.bits32(v) - 1) if v > 0 else -_single_above(-v)
+
+
+def _draws():
+    """Elements of the fast range and elements outside it: the ends and insides of every piece
+    of the proof's split, its edges, and random ones."""
+    rng = _library.random("Exp_32fc_A21 elements")
+    f = _library.single
+    signed = lambda v: v if rng.random() < 0.5 else -v  # noqa: E731
+    log_uniform = lambda lo, hi: math.exp(rng.uniform(math.log(lo), math.log(hi)))  # noqa: E731
+    real_bound, imaginary_bound = _Singles.real_bound, _Singles.imaginary_bound
+
+    # x: every row of the table and the eight pieces of r, at their ends and inside.
+    step = math.log(2) / 2**STEP_K
+    r_top = step / 2
+    xs = []
+    m_top = int(real_bound / step / 2**STEP_K)
+    for j in range(2**STEP_K):
+        cuts = [-r_top + 2 * r_top * i / 8 for i in range(9)]
+        points = cuts + [rng.uniform(a, b) for a, b in zip(cuts, cuts[1:])] * 2
+        for r in points:
+            m = rng.randint(-m_top, m_top - 1)
+            xs.append(f((m * 2**STEP_K + j) * step + r))
+    xs += [f(signed(log_uniform(2**-149, 1))) for _ in range(3000)]
+    xs += [real_bound, -real_bound, _single_below(real_bound), -_single_below(real_bound)]
+    xs += [0.0, -0.0]
+    xs = [x for x in xs if abs(x) <= real_bound]
+
+    # y: every piece of y - k pi/2, in every binade from 2^-24, for k = 0 and another k, at its
+    # ends and inside; and the singles nearest to multiples of pi/2.
+    k_top = int(imaginary_bound * 2 / math.pi)
+    ys = []
+    e = -24
+    while 2.0**e < math.pi / 4:
+        for i in range(PIECES):
+            lo, hi = 2.0**e * (1 + i / PIECES), 2.0**e * (1 + (i + 1) / PIECES)
+            for rho in (lo, rng.uniform(lo, hi)):
+                ys.append(f(signed(rho)))
+                ys.append(f(signed(rng.randint(1, k_top) * math.pi / 2 + signed(rho))))
+        e += 1
+    for _ in range(600):
+        centre = f(rng.randint(1, k_top) * math.pi / 2)
+        ys += [signed(v) for v in (centre, _single_above(centre), _single_below(centre))]
+    ys += [f(signed(log_uniform(2**-149, 2**-24))) for _ in range(1000)]
+    ys += [imaginary_bound, -imaginary_bound, _single_below(imaginary_bound), 0.0, -0.0]
+    ys = [y for y in ys if abs(y) <= imaginary_bound]
+
+    fast_elements = []
+    for i in range(max(len(xs), len(ys))):
+        fast_elements.append((xs[i] if i < len(xs) else rng.choice(xs),
+                              ys[i] if i < len(ys) else rng.choice(ys)))
+    rng.shuffle(fast_elements)
+    while len(fast_elements) < CHECKED_ELEMENTS - OUTSIDE_ELEMENTS:
+        fast_elements.append((f(rng.uniform(-real_bound, real_bound)),
+                              f(rng.uniform(-imaginary_bound, imaginary_bound))))
+
+    # Outside the fast range: x beyond its bound or y beyond its own, with the other part anywhere,
+    # through every step of the extended routines (about the edges of their paths, which the
+    # definitions that their model runs give), and zeros, infinities and NaNs.
+    huge = float(HUGE_EXPONENT)
+    exp_edges = [float(v) for v in (_extended.NEAR_ZERO_END, *_extended.NEAR_RUNGS)]
+    angle_edges = [float(v) for v in (_extended.SIN_COS_LADDERS_END, *_extended.RUNGS,
+                                      _extended.NEGLIGIBLE)] + [math.pi / 4]
+    reduction_edges = [float(_extended.FIVE_FROM), float(_extended.PIECES_FROM)]
+
+    def any_x():
+        return rng.choice([
+            lambda: f(signed(log_uniform(2**-149, real_bound))),
+            lambda: f(signed(rng.choice(exp_edges) * rng.uniform(0.99, 1.01))),
+            lambda: f(signed(log_uniform(real_bound, huge))),
+            lambda: f(signed(log_uniform(huge, LARGEST))),
+            lambda: signed(rng.choice([_single_above(real_bound), huge, _single_below(huge),
+                                       12000.0, LARGEST, math.inf, 0.0])),
+        ])()
+
+    def any_y():
+        return rng.choice([
+            lambda: f(signed(log_uniform(2**-149, imaginary_bound))),
+            lambda: f(signed(rng.choice(angle_edges) * rng.uniform(0.99, 1.01))),
+            lambda: f(signed(log_uniform(imaginary_bound, LARGEST))),
+            lambda: f(signed(log_uniform(imaginary_bound, LARGEST))),
+            lambda: f(signed(rng.choice(reduction_edges) * rng.uniform(0.99, 1.01))),
+            lambda: signed(rng.choice([_single_above(imaginary_bound), LARGEST, math.inf, 0.0])),
+        ])()
+
+    def nan():
+        return _library.from_bits32((rng.getrandbits(1) << 31) | 0x7FC00000 | rng.getrandbits(22))
+
+    slow_elements = []
+    for _ in range(OUTSIDE_ELEMENTS - 400):
+        if rng.random() < 0.5:
+            beyond = rng.random() < 0.7
+            x, y = f(signed(log_uniform(real_bound, huge))) if beyond else any_x(), any_y()
+        else:
+            x, y = any_x(), any_y()
+        if in_fast_range(x, y):
+            y = f(signed(log_uniform(imaginary_bound, LARGEST)))
+        slow_elements.append((x, y))
+    for _ in range(400):
+        choice = rng.random()
+        if choice < 0.3:
+            slow_elements.append((nan(), rng.choice([any_y(), nan(), math.inf, 0.0])))
+        elif choice < 0.6:
+            slow_elements.append((rng.choice([any_x(), nan(), -math.inf, -0.0]), nan()))
+        else:
+            slow_elements.append((any_x(), signed(rng.choice([0.0, math.inf]))))
+    return fast_elements, slow_elements
+
+
+def _calls():
+    """Calls of every shape: one element alone, a tail of one to seven behind whole blocks,
+    blocks that all stay in the fast range and blocks that one element or many leave."""
+    rng = _library.random("Exp_32fc_A21 calls")
+    fast_elements, slow_elements = _draws()
+    calls = []
+    for call in _library.worst_found(EXPORTS[0]):
+        calls.append(call)
+        calls.append([rng.choice(fast_elements) for _ in range(BLOCK)] + call)
+    while fast_elements or slow_elements:
+        length = rng.choice([1, 2, 3, 4, 5, 7, BLOCK, BLOCK + 1, BLOCK + 4, BLOCK + 5,
+                             2 * BLOCK - 1, 3 * BLOCK, 40, 64])
+        share = rng.choice([0, 0, 0.02, 0.1, 0.5, 1])
+        call = []
+        for _ in range(length):
+            pool = slow_elements if (rng.random() < share and slow_elements) else fast_elements
+            pool = pool or slow_elements
+            if pool:
+                call.append(pool.pop())
+        if call:
+            calls.append(call)
+    return calls
+
+
+def check_model():
+    """Runs the model against the build on every call of `_calls`."""
+    return _library.check("Exp_32fc_A21", model, [(call,) for call in _calls()])
 
 
 def constants():
-    c = {}
-    c["real_bound"] = _literals("complex_elem/exp_f32.cpp", r"Flt32 real_bound")[0]
-    c["imaginary_bound"] = _literals("complex_elem/exp_f32.cpp", r"Flt32 imaginary_bound")[0]
-    step = _literals("numeric/exp_step.h", r"ExpStep<Flt32> ln2_by_128_f32")
-    c["k"], c["inverse"], c["head"], c["tail"] = step
-    c["pi_parts"] = _literals("numeric/pi.h", r"Flt32 half_pi_in_4_f32")
-    c["sine"] = _literals("numeric/quadrant.h", r"Flt32 sine_series_f32")
-    c["cosine"] = _literals("numeric/quadrant.h", r"Flt32 cosine_series_f32")
-    # 2 / pi as the kernel forms it: the single-precision 1/pi, doubled.
-    with gmpy2.local_context(HIGH):
-        c["inverse_half_pi"] = 2 * _f32(1 / gmpy2.const_pi())
-    if c["k"] != 7 or len(c["pi_parts"]) != 4 or len(c["sine"]) != 4 or len(c["cosine"]) != 5:
+    """The kernel's definitions, under the names that the analysis below uses."""
+    c = {
+        "real_bound": REAL_BOUND, "imaginary_bound": IMAGINARY_BOUND, "k": STEP_K,
+        "inverse": STEP_INVERSE, "head": STEP_HEAD, "tail": STEP_TAIL,
+        "pi_parts": HALF_PI_PARTS, "sine": SINE, "cosine": COSINE,
+        "inverse_half_pi": INVERSE_HALF_PI, "square_factor": SQUARE_FACTOR,
+    }
+    if c["k"] != 7 or len(c["pi_parts"]) != EXACT_PARTS + 1 or len(c["sine"]) != 4 or len(
+        c["cosine"]
+    ) != 5 or c["tail"] == 0 or c["square_factor"] != Fraction(1, 2):
         raise ProofError("the kernel's constants are not those that this proof follows")
     return c
 
@@ -104,6 +387,11 @@ def constants():
 
 
 def _q(x):
+    """x exactly, an mpfr at whatever precision it was computed (which converting it to the
+    working precision first would round away)."""
+    if isinstance(x, type(mpfr(0))):
+        n, d = x.as_integer_ratio()
+        return Fraction(int(n), int(d))
     q = rigorous.exact(x)
     return Fraction(int(q.numerator), int(q.denominator))
 
@@ -236,13 +524,11 @@ def qi(iv):
 
 def exp_factor(c):
     """An upper bound of |E / e^x - 1| over every x of the fast range, and the worst row."""
-    from tables import real_explog
-
-    table = [(_q(h), _q(r)) for h, r in real_explog.exp2_head_ratio_128_f32()]
-    if len(table) != 128:
+    table = [tuple(row) for row in EXP_TABLE]
+    if len(table) != 2 ** c["k"]:
         raise ProofError("the table of 2^(j/128) has not 128 rows")
     inv, head, tail, bound = c["inverse"], c["head"], c["tail"], c["real_bound"]
-    shifter = Fraction(3, 2) * 2**23
+    shifter = SHIFTER
 
     def m_of(x):
         return int(_rn(_rn(x * inv) + shifter) - shifter)
@@ -265,7 +551,7 @@ def exp_factor(c):
     delta = m_top * d.mag() + e1 + e2  # |r - r*|, r* = x - m ln2/128 exactly
     # x - n head is exact: a multiple of the ulp of x, and below 2^(e+1) where 2^e <= |x| < 2^(e+1).
     head_grid = Fraction(1, head.denominator)
-    for e in range(-149, 7):
+    for e in range(-149, rigorous.floor_log2(bound) + 1):
         top = min(Fraction(2) ** (e + 1), bound)
         n = max(abs(m_of(top)), abs(m_of(-top)))
         if n == 0:
@@ -287,8 +573,8 @@ def exp_factor(c):
             rs = Q(lo_r, hi_r)
             r = rs + Q.pm(delta)
             rr, e_rr = rounded(r.square())
-            b, e_b2 = rounded(rr * Fraction(1, 2))
-            e_b = e_rr / 2 + e_b2
+            b, e_b2 = rounded(rr * c["square_factor"])
+            e_b = e_rr * c["square_factor"] + e_b2
             a, e_a = rounded(r + lo)
             cc, e_c = rounded(b + a)
             ch, e_ch = rounded(cc * hi)
@@ -323,7 +609,7 @@ def trig_factor(c):
     p1, p2, p3, p4 = c["pi_parts"]
     sine, cosine = c["sine"], c["cosine"]
     inv, bound = c["inverse_half_pi"], c["imaginary_bound"]
-    shifter = Fraction(3, 2) * 2**23
+    shifter = SHIFTER
     pi = rigorous.pi()
     half_pi = pi * Fraction(1, 2)
     hp = qi(half_pi)
@@ -343,7 +629,7 @@ def trig_factor(c):
             raise ProofError("a multiple of the first three parts of pi/2 is not exact")
     grid2 = Fraction(1, max(p1.denominator, p2.denominator))
     grid3 = Fraction(1, max(grid2.denominator, p3.denominator))
-    for e in range(-1, 14):
+    for e in range(-1, rigorous.floor_log2(bound) + 1):
         lo_y, hi_y = Fraction(2) ** e, min(Fraction(2) ** (e + 1), bound)
         if lo_y > bound:
             break
@@ -516,7 +802,7 @@ def trig_factor(c):
             while y <= _q(centre) + 2 * NEAR and y <= bound:
                 if k_of(y) == k:
                     rho = mpfr(gmpy2.mpq(y.numerator, y.denominator)) - centre
-                    alpha = abs(_sine_part(y, k, c) / gmpy2.sin(rho) - 1)
+                    alpha = abs(_sine_part(y, k) / gmpy2.sin(rho) - 1)
                     alpha = _q(alpha) + Fraction(1, 2**250)
                     if alpha > near_worst[0]:
                         near_worst = (alpha, y)
@@ -529,28 +815,19 @@ def _next_up(y):
         return _q(gmpy2.next_above(mpfr(gmpy2.mpq(y.numerator, y.denominator))))
 
 
-def _sine_part(y, k, c):
-    """The kernel's sp for the single y of quadrant k, exactly."""
-    p1, p2, p3, p4 = c["pi_parts"]
-    r3 = y
-    for p in (p1, p2, p3):
-        r3 = _rn(r3 - _rn(k * p))
-    z = _rn(r3 * r3)
-    acc = c["sine"][-1]
-    for co in reversed(c["sine"][:-1]):
-        acc = _rn(_rn(acc * z) + co)
-    rho = _rn(r3 - _rn(k * p4))
-    v = _rn(acc * rho)
-    return mpfr(v.numerator) / v.denominator
+def _sine_part(y, k):
+    """The model's sp for the single y of quadrant k, exactly."""
+    quadrant, sp, _ = sine_and_cosine(float(y))
+    if quadrant != k % 4:
+        raise ProofError(f"y = {float(y)!r} is not of the quadrant it is taken for")
+    return mpfr(sp)
 
 
 def fallback():
     """The parts of the scalar routine, RN64(M C) = T (1 + e), rounded to double, D = T (1 + gamma)
     with gamma = (1 + e)(1 + 2^-53) - 1, and then to single: within 1/2 + 2^24 gamma ulps."""
-    from tables import complex_ext
-
-    beta, beta_detail = _extended.expl(complex_ext)
-    alpha, alpha_one, alpha_detail = _extended.sincosl(complex_ext)
+    beta, beta_detail = _extended.expl_error(HUGE_EXPONENT)
+    alpha, alpha_one, alpha_detail = _extended.sincosl_error()
     # A zero x or y takes the routines of one function, and |x| >= 2^11 their signs.
     alpha = max(alpha, alpha_one)
     if alpha >= 1:
@@ -568,6 +845,9 @@ def fallback():
 
 
 def prove():
+    start = time.monotonic()
+    checked = check_model()
+    CHECK_DETAIL[:] = [f"model checked on {checked} elements in {time.monotonic() - start:.1f} s"]
     c = constants()
     beta, beta_row, least_v = exp_factor(c)
     sine_w, cosine_w, near_w = trig_factor(c)
@@ -592,13 +872,15 @@ def prove():
             figure=figure,
             outside=None,
             where="everywhere; y - k pi/2 just above a power of two, where the sine's leading term "
-            "takes the last two roundings of the reduction and its own, and e^x's significand near 1",
+            "takes the last two roundings of the reduction and its own, and e^x's significand "
+            "near 1",
         )
     }
 
 
 DETAIL = []  # what decides the figure, for a reader who runs this module itself
 FALLBACK_DETAIL = []
+CHECK_DETAIL = []
 
 if __name__ == "__main__":
-    print(float(prove()["Exp_32fc_A21"].figure), *DETAIL)
+    print(float(prove()["Exp_32fc_A21"].figure), *DETAIL, *CHECK_DETAIL)

@@ -24,51 +24,32 @@ two do the same arithmetic but at F = -964, where the one takes the fast form an
 form for normal results near underflow; both are bounded here. Powx with c = 2 multiplies,
 rounding once; with any other c it is Pow with y = c.
 
+The proof bounds the model of the kernel that this module holds: its tables come from the headers
+that the library compiles, its series, thresholds and step counts from the kernel's sources, and
+before anything is proven the model is run against the build on some 10^5 elements of each export
+(every row and class of k, every row of 2^(i/128) with r at its ends, every path, the specials,
+random neighbours, powers halfway between two doubles and the catalogue's worst calls), so that a
+kernel whose results change fails here.
+
 The steps that are exact are exact by the usual arguments, checked here on the numbers: short
 operands (26-bit heads, 23-bit reciprocals, 21-bit table heads), Sterbenz's lemma, and the sums
 that keep their rounding error (Fast2Sum) when their larger operand comes first. Every other
 operation rounds to nearest with an error of at most half an ulp of the largest value it can have.
 """
 
+import math
+import re
 from fractions import Fraction
 
 import gmpy2
 from gmpy2 import mpfr
 
-from tables import real_power
-
-from . import rigorous
+from . import _library, rigorous
 from .rigorous import Interval, ProofError
 from .rigorous import upward as up
 
 EXPORTS = ("Pow_64f_A53", "Powx_64f_A53")
 
-L = mpfr(float.fromhex("0x1.715474p0"))
-LOG_SERIES = [  # c1 ... c7
-    "0x1.9c3a6966457eep-24",
-    "-0x1.62e4346694107p-2",
-    "0x1.47fd462b3b816p-3",
-    "-0x1.550472a8bb463p-4",
-    "0x1.7a334ddfc9f86p-5",
-    "-0x1.b4ea0e9419f52p-6",
-    "0x1.03950cf599c56p-6",
-]
-EXP_SERIES = [  # e1 ... e5
-    "0x1.62e42fefa39efp-1",
-    "0x1.ebfbdff82c58ep-3",
-    "0x1.c6b08d704a0bfp-5",
-    "0x1.3b2ab6fba4e77p-7",
-    "0x1.5d87fe78a6731p-10",
-]
-C = [mpfr(float.fromhex(c)) for c in LOG_SERIES]
-E = [mpfr(float.fromhex(e)) for e in EXP_SERIES]
-
-# |y log2 x| where the result is finite, not zero and not found exactly: F = floor(n/128) runs from
-# -1075 to 1024, and |y log2 x - n/128| <= 2^-8 + 2^-13. Normal results need at most 1024 + 2^-7.
-Z_ALL = 1076
-Z_NORMAL = 1024 + Fraction(1, 128)
-LARGE_Y = 2**19  # beyond it, the exception's region
-TWO = Fraction(2)
 
 
 def half_ulp(magnitude):
@@ -88,6 +69,501 @@ def fraction(x):
 def require(condition, text):
     if not condition:
         raise ProofError(text)
+
+
+# The model of the kernel ---------------------------------------------------------------------
+#
+# The kernel's steps, one element at a time, in its order and in doubles (Python floats), with
+# its tables and constants read from the sources that the library is built from. The proof below
+# takes every number from these definitions, and `check_model` runs the model against the build.
+
+SCHEMES = "real_power/pow_schemes.h"
+KERNEL = "real_power/pow_f64.cpp"
+LOG_TABLE_HEADER = "real_power/tables/pow_log2_1024.h"
+EXP_TABLE_HEADER = "real_power/tables/pow_exp2_128.h"
+
+
+def source_expression(path, name, after):
+    """A constant written as a sum of literals (`-963 - 0x1p-7`), exactly.
+    (Local to this proof: `_library.constant` gives such a definition as a list of its literals.)"""
+    text = re.sub(r"//[^\n]*", "", (_library.ROOT / path).read_text())
+    start = text.find(after)
+    require(start >= 0, f"{after!r} is not in {path}")
+    match = re.search(rf"\b{re.escape(name)}\s*=\s*([^;]*);", text[start:])
+    require(match is not None, f"no constant {name} after {after!r} in {path}")
+    body = match[1].replace(" ", "")
+    terms = re.findall(r"([-+]?)((?:0[xX][0-9a-fA-F.]+[pP][-+]?\d+)|[0-9.]+)", body)
+    require("".join(s + t for s, t in terms) == body, f"{name} in {path} is not a sum: {body}")
+    total = sum((-1 if s == "-" else 1) * Fraction(_library.value(t)) for s, t in terms)
+    require(Fraction(float(total)) == total, f"{name} in {path} is not a double")
+    return float(total)
+
+
+def series_terms(scheme):
+    """How many terms of the logarithm's series the scheme takes."""
+    text = (_library.ROOT / SCHEMES).read_text()
+    body = text[text.index(f"struct {scheme}") :]
+    match = re.search(r"log2_terms<(\w+),\s*(\d+)>", body)
+    require(match is not None, f"{scheme} names no table and count of terms")
+    return match[1], int(match[2])
+
+
+L_DOUBLE = float(_library.constant(SCHEMES, "short_log2_e"))
+LOG_TABLE_NAME, LOG_TERMS = series_terms("HighAccuracyPow")
+LOG_SERIES_ALL = [float(c) for c in _library.constant(SCHEMES, "pow_log2_series")]
+LOG_SERIES = LOG_SERIES_ALL[:LOG_TERMS]  # c1 ... c_terms
+EXP_SERIES = [float(c) for c in _library.constant(SCHEMES, "pow_exp2_series")]  # 1, e1, ...
+LOG_TABLE = _library.table(LOG_TABLE_HEADER, LOG_TABLE_NAME)
+EXP_TABLE = _library.table(EXP_TABLE_HEADER, "pow_exp2_128")
+TINY_UNTIL = source_expression(SCHEMES, "tiny_until", "struct HighAccuracyPow")
+FAST_ABOVE = float(_library.constant(KERNEL, "fast_above"))
+FAST_BELOW = float(_library.constant(KERNEL, "fast_below"))
+ZERO_BELOW = float(_library.constant(KERNEL, "zero_below"))
+INFINITE_FROM = float(_library.constant(KERNEL, "infinite_from"))
+TINY_LOWER = float(_library.constant(KERNEL, "lower", after="tiny_power"))
+BLOCK = int(_library.constant(KERNEL, "block", after="struct Pow {"))
+# The splits and cuts of the kernel (its template arguments): the heads of log2 x, y and m keep
+# HEAD_BITS, the heads of 2^(i/128) near underflow UPPER_BITS, the bulk of the rise BULK_BITS.
+HEAD_BITS, UPPER_BITS, BULK_BITS, LEADING_BITS = 26, 21, 29, 5
+SHIFTER = 1.5 * 2.0**52 / 128  # rounds to a multiple of 1/128
+ROWS = len(LOG_TABLE) - 1
+ROW_BITS = ROWS.bit_length() - 1
+MASK64 = 2**64 - 1
+FRACTION = 2**52 - 1
+LEAST_NORMAL_WORD = 0x00100000
+
+
+def leading_bits(x, kept):
+    """x cut toward zero to its leading `kept` bits."""
+    return _library.from_bits64(_library.bits64(x) & (MASK64 << (53 - kept)) & MASK64)
+
+
+def power_of_two(m):
+    """2^m from the low bits of m, as the kernel builds it: only the exponent field's count of
+    low bits of m + 1023 counts."""
+    return _library.from_bits64(((m + 1023) << 52) & MASK64)
+
+
+def high_word(x):
+    return _library.bits64(x) >> 32
+
+
+def is_positive_normal(x):
+    return LEAST_NORMAL_WORD <= high_word(x) < 0x7FF00000
+
+
+def model_log2(x, lift):
+    """log2(x / 2^lift) as head and tail, for a positive normal x (and garbage elsewhere)."""
+    upper_rows_from = 1.5 - 0.5 / ROWS
+    lowest = upper_rows_from / 2
+    above = (_library.bits64(x) - _library.bits64(lowest)) & MASK64
+    above -= (above >> 63) << 64
+    k = float(above >> 52) - float(lift)
+    bits = _library.bits64(x)
+    shift = 52 - ROW_BITS
+    rcp, log_head, log_tail = LOG_TABLE[((bits & FRACTION) + (1 << (shift - 1))) >> shift]
+    m = _library.from_bits64((bits & FRACTION) | _library.bits64(1.0))
+    m_head = leading_bits(m, HEAD_BITS)
+    m_tail = m - m_head
+    product = rcp * m
+    v_head = product - L_DOUBLE
+    v_tail = (m_head * rcp - product) + m_tail * rcp
+    v = v_head + v_tail
+    series = _library.horner(v, LOG_SERIES) * v
+    coarse_head = k + log_head
+    first = _library.ordered_sum(coarse_head, v_head)
+    second = _library.ordered_sum(first[0], v_tail)
+    return _library.ordered_sum(second[0], ((second[1] + first[1]) + log_tail) + series)
+
+
+class Exponent:
+    """y log2 x = steps + r with steps = n/128, from the logarithm's head and tail."""
+
+    def __init__(self, log, y):
+        w_head = leading_bits(log[0], HEAD_BITS)
+        w_tail = log[0] - w_head
+        y_head = leading_bits(y, HEAD_BITS)
+        y_tail = y - y_head
+        product = w_head * y_head
+        shifted = product + SHIFTER
+        self.steps = shifted - SHIFTER
+        n = _library.bits64(shifted)
+        self.whole, self.row = n >> 7, n & 127
+        self.r_head = product - self.steps
+        self.r_tail = ((w_tail * y_tail + w_tail * y_head) + y_tail * w_head) + log[1] * y
+        self.r = self.r_tail + self.r_head
+
+
+def model_rise(r, head, tail):
+    c = EXP_SERIES
+    high = ((((c[5] * r + c[4]) * r) * r) * r) * r
+    middle = ((c[3] * r + c[2]) * r) * r
+    return ((high * head + tail) + middle * head) + (r * c[1]) * head
+
+
+def model_significand(e):
+    head, tail = EXP_TABLE[e.row]
+    return model_rise(e.r, head, tail) + head
+
+
+def model_scaled(e, above):
+    value = model_significand(e) * power_of_two(e.whole)
+    return value, e.steps > above and e.steps < FAST_BELOW
+
+
+TINY_LIFT = -int(math.log2(TINY_LOWER))
+
+
+def model_tiny(e):
+    raised = power_of_two(e.whole + TINY_LIFT)
+    scale = TINY_LOWER * raised
+    head, tail = EXP_TABLE[e.row]
+    r = e.r
+    if high_word((head * raised) * TINY_LOWER) > LEAST_NORMAL_WORD:
+        slope = _library.horner(r, EXP_SERIES[1:6])
+        rise = slope * r
+        bulk = leading_bits(rise, BULK_BITS)
+        rest = slope * (e.r_tail - (r - e.r_head)) + (rise - bulk)
+        upper = leading_bits(head, UPPER_BITS)
+        lower = head - upper
+        small = tail + ((rise * tail + lower * rest) + rest * upper)
+        return (((small + lower * bulk) + bulk * upper) + head) * scale
+    leading = leading_bits(head, LEADING_BITS)
+    trailing = head - leading
+    rise = model_rise(r, head, tail)
+    rise_head = leading_bits(rise, UPPER_BITS)
+    rise_tail = rise - rise_head
+    return ((rise_tail + trailing) + rise_head) * scale + (raised * leading) * TINY_LOWER
+
+
+def is_integer(a):
+    big = 2.0**52
+    return a >= big or (a + big) - big == a
+
+
+def integer_kind(y):
+    integer = is_integer(abs(y))
+    return integer, integer and not is_integer(abs(y) / 2)
+
+
+def sign_of(x):
+    return _library.from_bits64(_library.bits64(x) & (1 << 63))
+
+
+def or_sign(x, sign):
+    return _library.from_bits64(_library.bits64(x) | _library.bits64(sign))
+
+
+def is_negative(x):
+    return _library.bits64(x) >> 63 == 1
+
+
+def model_fast(x, y):
+    """The vector formula on one lane: its value, and whether the lane is valid."""
+    if not (is_positive_normal(x) and y != 0):
+        return None, False
+    log = model_log2(x, 0)
+    if not abs(log[0] * y) < INFINITE_FROM:
+        return None, False
+    return model_scaled(Exponent(log, y), FAST_ABOVE)
+
+
+def model_fallback(x, y):
+    e = Exponent(model_log2(abs(x), 0), y)
+    value, valid = model_scaled(e, TINY_UNTIL)
+    integer, odd = integer_kind(y)
+    value = or_sign(value, sign_of(x) if odd else 0.0)
+    return value, valid and is_positive_normal(abs(x)) and (integer or not is_negative(x))
+
+
+def model_magnitude(x, y):
+    lift = 52 if high_word(x) < LEAST_NORMAL_WORD and x != 0 else 0
+    e = Exponent(model_log2(x * power_of_two(lift), lift), y)
+    if e.steps >= INFINITE_FROM:
+        return math.inf
+    if e.steps < ZERO_BELOW:
+        return 0.0
+    if e.steps <= TINY_UNTIL:
+        return model_tiny(e)
+    if e.steps < FAST_BELOW:
+        return model_scaled(e, TINY_UNTIL)[0]
+    return (2 * model_significand(e)) * power_of_two(e.whole - 1)
+
+
+DEFAULT_NAN = _library.from_bits64(0xFFF8000000000000)
+
+
+def model_special(x, y):
+    if y == 0 or x == 1 or (x == -1 and math.isinf(y)):
+        return 1.0
+    if math.isnan(x):
+        return x
+    if math.isnan(y):
+        return y
+    integer, odd = integer_kind(y)
+    sign = sign_of(x) if odd else 0.0
+    if x == 0 and y < 0:
+        return or_sign(math.inf, sign)
+    if x == 0 or math.isinf(x) or math.isinf(y):
+        return or_sign(math.inf if (abs(x) > 1) == (y > 0) else 0.0, sign)
+    if x < 0 and not integer:
+        return DEFAULT_NAN
+    return or_sign(model_magnitude(abs(x), y), sign)
+
+
+def model_redone(x, y):
+    """An element of a block that left the fast range, or of the last elements."""
+    value, valid = model_fallback(x, y)
+    return value if valid else model_special(x, y)
+
+
+def model_pow(xs, ys):
+    """Pow on whole arrays: blocks of BLOCK elements take the fast formula when all of their lanes
+    are valid, and are redone element by element otherwise; so are the last elements."""
+    out = []
+    whole = len(xs) - len(xs) % BLOCK
+    for i in range(0, whole, BLOCK):
+        fast = [model_fast(x, y) for x, y in zip(xs[i : i + BLOCK], ys[i : i + BLOCK])]
+        if all(valid for _, valid in fast):
+            out += [value for value, _ in fast]
+        else:
+            out += [model_redone(x, y) for x, y in zip(xs[i : i + BLOCK], ys[i : i + BLOCK])]
+    out += [model_redone(x, y) for x, y in zip(xs[whole:], ys[whole:])]
+    return out
+
+
+def model_powx(xs, c):
+    """Powx: c = 2 squares; any other c is Pow with y = c in every element."""
+    if _library.bits64(c) == _library.bits64(2.0):
+        return [x * x for x in xs]
+    return model_pow(xs, [c] * len(xs))
+
+
+# The model against the build ------------------------------------------------------------------
+
+# Where y log2 x lies: the fast range, the step at its lower end, normal results near underflow,
+# subnormal ones, the two-step scale near overflow, and past both ends.
+PATH_RANGES = (
+    (FAST_ABOVE, FAST_BELOW),
+    (FAST_ABOVE - 1, FAST_ABOVE + 1),
+    (-1022.0, FAST_ABOVE),
+    (ZERO_BELOW, -1022.0),
+    (FAST_BELOW, INFINITE_FROM),
+    (INFINITE_FROM, INFINITE_FROM + 8),
+    (ZERO_BELOW - 8, ZERO_BELOW),
+    (-1.0, 1.0),
+)
+MAX = float.fromhex("0x1.fffffffffffffp1023")
+SPECIAL_VALUES = (
+    0.0, -0.0, math.inf, -math.inf, math.nan, -math.nan, 1.0, -1.0, 2.0, -2.0, 3.0, 0.5, -0.5,
+    2.0**-1074, -(2.0**-1074), 2.0**-1022, MAX, -MAX,
+    2.0**52 + 1, 2.0**53, -(2.0**53), 1e300, -1e300, 1 + 2.0**-52, 1 - 2.0**-53,
+)
+
+
+def exp2_of(u):
+    """2^u as a double, or None where that is no positive normal number."""
+    return 2.0**u if -1022 < u < 1023.999 else None
+
+
+def log_piece_arguments(rng):
+    """x from every row of the table and every class of k, ends and inside, and from both sides of
+    1; each with a random y that puts y log2 x on some path."""
+    xs = []
+    for j in range(ROWS + 1):
+        lo = max(Fraction(0), Fraction(2 * j - 1, 2 * ROWS))
+        hi = min(Fraction(1), Fraction(2 * j + 1, 2 * ROWS))
+        first = 1 + float(lo)
+        last = math.nextafter(1 + float(hi), 0)
+        for m in (first, last, 1 + rng.uniform(float(lo), float(hi))):
+            m = min(max(m, 1.0), math.nextafter(2.0, 0))
+            xs.append(m)
+            xs.append(m * 2.0 ** rng.randint(1, 1023))
+            xs.append(m * 2.0 ** rng.randint(-1074, -1))
+    for _ in range(2000):
+        f = 2.0 ** rng.uniform(-52, -11)
+        xs += [1 + f, 1 - f / 2]
+    return [(x, y_for(rng, x)) for x in xs]
+
+
+def y_for(rng, x):
+    """A y that puts y log2 x on a path drawn at random, or near a step's end."""
+    low, high = rng.choice(PATH_RANGES)
+    t = rng.uniform(low, high)
+    if rng.random() < 0.3:
+        t = (math.floor(t * 128) + rng.choice((0.5, -0.5, 0.499, 0.501))) / 128
+    log = math.log2(x) if x > 0 else 0.0
+    return t / log if log != 0 else rng.uniform(-4, 4)
+
+
+def exp_row_arguments(rng):
+    """Every row i of 2^(i/128), with r at its ends and inside, on every path."""
+    elements = []
+    for i in range(128):
+        for low, high in PATH_RANGES:
+            whole = math.floor(rng.uniform(low, high))
+            for r in (-1 / 256, 1 / 256, rng.uniform(-1 / 256, 1 / 256)):
+                t = whole + i / 128 + r
+                x = exp2_of(rng.uniform(-8, 8)) if rng.random() < 0.5 else 1 + rng.uniform(
+                    -(2.0**-10), 2.0**-10
+                )
+                elements.append((x, t / math.log2(x)))
+    return elements
+
+
+def special_arguments(rng):
+    values = list(SPECIAL_VALUES)
+    elements = [(x, y) for x in values for y in values]
+    for _ in range(3000):
+        x = rng.choice(values) if rng.random() < 0.3 else -exp2_of(rng.uniform(-20, 20))
+        y = float(rng.randint(-3000, 3000)) if rng.random() < 0.7 else rng.uniform(-50, 50)
+        elements.append((x, y))
+        subnormal = rng.uniform(2.0**-1074, 2.0**-1022)
+        elements.append((rng.choice((1, -1)) * subnormal, rng.uniform(-1.1, 1.1)))
+        elements.append((exp2_of(rng.uniform(-1000, 1000)), rng.uniform(-1, 1) * 2.0**-1060))
+    return elements
+
+
+def random_arguments(rng, count):
+    elements = []
+    for _ in range(count):
+        if rng.random() < 0.5:
+            x = 1 + rng.choice((1, -1)) * 2.0 ** rng.uniform(-40, -1)
+        else:
+            x = exp2_of(rng.uniform(-1021, 1022))
+        elements.append((x, y_for(rng, x)))
+    return elements
+
+
+def integer_root(n, y):
+    """The largest integer whose y-th power is at most n."""
+    r = int(round(n ** (1 / y)))
+    while r**y > n:
+        r -= 1
+    while (r + 1) ** y <= n:
+        r += 1
+    return r
+
+
+def midpoint_arguments(rng, count, powers=(2, 3, 4)):
+    """x^y that lie halfway between two doubles, on every path: x = M 2^s with y = 2, 3 or 4 and
+    an odd M whose y-th power has 54 bits. The kernel rounds such a power up or down by the sign
+    of its own error, some 2^-60 of it: another path, or a step that moves the value by as much,
+    rounds many of them the other way."""
+    elements = []
+    for _ in range(count):
+        y = rng.choice(powers)
+        low, high = rng.choice(PATH_RANGES)
+        t = rng.uniform(low, high)
+        s = round((t - 53) / y)
+        least, most = (integer_root(2**b - 1, y) for b in (53, 54))
+        m = rng.randrange((least + 1) | 1, most + 1, 2)
+        x = math.ldexp(m, s)
+        if is_positive_normal(x):
+            elements.append((x, float(y)))
+    return elements
+
+
+LENGTHS = (1, 1, 2, 3, 4, 5, 7, 8, 9, 12, 13, 16, 33)
+
+
+def into_calls(rng, groups):
+    """Calls of the elements: most of one kind after another, so that whole blocks take the fast
+    path; the others drawn from every kind, so that blocks leave it and neighbours are random."""
+    everything = [e for g in groups for e in g]
+    calls = []
+    for g in groups:
+        i = 0
+        while i < len(g):
+            n = rng.choice(LENGTHS)
+            calls.append(g[i : i + n])
+            i += n
+    for _ in range(len(everything) // 12):
+        calls.append([rng.choice(everything) for _ in range(rng.choice(LENGTHS))])
+    return calls
+
+
+def check_model():
+    """Runs the model against the build on some 10^5 elements of each export."""
+    rng = _library.random("pow_f64")
+    groups = [
+        log_piece_arguments(rng),
+        exp_row_arguments(rng),
+        special_arguments(rng),
+        random_arguments(rng, 40000),
+        midpoint_arguments(rng, 8000),
+    ]
+    pow_calls = [([x for x, _ in c], [y for _, y in c]) for c in into_calls(rng, groups)]
+    for points in _library.worst_found("Pow_64f_A53"):
+        xs, ys = [p[0] for p in points], [p[1] for p in points]
+        pow_calls += [(xs, ys), (xs * 4, ys * 4), (xs * 5, ys * 5)]
+    _library.check("Pow_64f_A53", model_pow, pow_calls)
+
+    # Powx: a scalar for each call, and x drawn for it as for Pow.
+    powx_calls = []
+    for g in groups:
+        for call in into_calls(rng, [g]):
+            c = call[0][1]
+            if rng.random() < 0.1:
+                c = rng.choice((2.0, 2.0, 3.0, -2.0, 0.5, 0.0, math.nan, math.inf, -1.0))
+            xs = [x for x, _ in call]
+            for k, (x, y) in enumerate(call):
+                if rng.random() < 0.6 and c not in (0.0, 2.0) and math.isfinite(c) and x > 0:
+                    t = y * math.log2(x)
+                    xs[k] = exp2_of(t / c) or x
+            powx_calls.append((xs, c))
+    for c in (3.0, 4.0):
+        xs = [x for x, _ in midpoint_arguments(rng, 6000, powers=(int(c),))]
+        i = 0
+        while i < len(xs):
+            n = rng.choice(LENGTHS)
+            powx_calls.append((xs[i : i + n], c))
+            i += n
+    for points in _library.worst_found("Powx_64f_A53"):
+        xs = [p[0] for p in points]
+        powx_calls += [(xs, points[0][1]), (xs * 4, points[0][1]), (xs * 5, points[0][1])]
+    _library.check("Powx_64f_A53", model_powx, powx_calls)
+
+
+# The proof ----------------------------------------------------------------------------------
+
+L = mpfr(L_DOUBLE)
+C = [mpfr(c) for c in LOG_SERIES]  # c1 ... c_terms
+E = [mpfr(e) for e in EXP_SERIES[1:]]  # e1 ... e5
+STEP = Fraction(1, len(EXP_TABLE))  # n/128: r is within half a step
+
+# |y log2 x| where the result is finite, not zero and not found exactly: the steps n/128 that are
+# neither sent to 0 nor to infinity run from ZERO_BELOW to INFINITE_FROM, and |y log2 x - n/128|
+# <= 2^-8 + 2^-13. Normal results need at most 1024 + 2^-7.
+TWO = Fraction(2)
+Z_ALL = math.ceil(max(-ZERO_BELOW, INFINITE_FROM) + STEP / 2 + TWO**-13)
+Z_NORMAL = 1024 + Fraction(1, 128)
+LARGE_Y = 2**19  # beyond it, the exception's region
+
+
+def require_paths():
+    """The thresholds that send an element down each path, as the analysis takes them.
+
+    The scaled forms (the fast one, and above tiny_until that of the scalar routine and of the
+    fallback) multiply a significand of at least 2^(-1/256) by 2^F, which must leave both 2^F and
+    the result normal; the two-step scale near overflow takes 2^(F - 1) up to F = 1024. Infinity and
+    zero come only where the true power rounds to them. The form near underflow scales by
+    2^(F + lift) 2^-lift, whose first factor must be normal."""
+    least_above = lambda t: Fraction(math.floor(Fraction(t) / STEP) + 1) * STEP
+    for name, above in (("fast_above", FAST_ABOVE), ("tiny_until", TINY_UNTIL)):
+        require(math.floor(least_above(above)) >= -1021, f"{name} lets a scaled result be tiny")
+    require(FAST_BELOW <= 1023, "fast_below lets 2^F overflow")
+    require(FAST_BELOW <= INFINITE_FROM <= 1025, "infinite_from lets 2^(F - 1) overflow")
+    slack = STEP / 2 + TWO**-13
+    require(Fraction(INFINITE_FROM) - slack >= 1024, "infinite_from sends finite powers to inf")
+    below_zero = Fraction(math.ceil(Fraction(ZERO_BELOW) / STEP) - 1) * STEP
+    require(below_zero + slack < -1075, "zero_below sends powers of at least 2^-1075 to 0")
+    require(math.floor(ZERO_BELOW) >= -1075, "zero_below lets F fall below -1075")
+    require(
+        math.floor(ZERO_BELOW) + TINY_LIFT >= -1022 and math.floor(TINY_UNTIL) + TINY_LIFT < 1023,
+        "the scale near underflow is not normal",
+    )
+    require(SHIFTER == 1.5 * 2.0**52 * float(STEP), "the shifter does not round to the steps")
 
 
 class Fl:
@@ -161,15 +637,15 @@ def interval_log2(x):
 
 def sollya_relative_errors(intervals):
     """For each interval of v, a bound of |(v + v P(v)) / log2(1 + v/L) - 1|, from one run of
-    Sollya, where P is the kernel's series c1 + c2 v + ... + c7 v^6."""
+    Sollya, where P is the kernel's series c1 + c2 v + ... (as many terms as the model takes)."""
     series = "0"
     for c in reversed(LOG_SERIES):
-        series = f"({c} + x*{series})"
+        series = f"({c.hex()} + x*{series})"
     lines = [
         "prec = 300!;",
         "display = dyadic!;",
         f"p = x + x*{series};",
-        "f = log2(1 + x/0x1.715474p0);",
+        f"f = log2(1 + x/{L_DOUBLE.hex()});",
     ]
     for lo, hi in intervals:
         lo, hi = (rigorous.exact(v) for v in (lo, hi))
@@ -185,11 +661,13 @@ def sollya_relative_errors(intervals):
 def log_rows():
     """For every row j: (j, rcp, T.hi, T.lo, an interval of the exact log2(L/rcp) - [j >= 512])."""
     rows = []
-    count = 1024
-    for j, (rcp, head, tail) in enumerate(real_power.pow_log2_1024()):
+    count = ROWS
+    for j, (rcp, head, tail) in enumerate(LOG_TABLE):
         rcp, head, tail = (mpfr(v, 53) for v in (rcp, head, tail))
         # rcp m is a multiple of 2^-75, so that e = rcp m - p is exact, and rcp m_head too.
-        require(rigorous.significant_bits(rcp) <= 23 and lowest_bit(rcp) >= -23, f"rcp_{j} is not short")
+        require(
+            rigorous.significant_bits(rcp) <= 23 and lowest_bit(rcp) >= -23, f"rcp_{j} is not short"
+        )
         require(
             head == 0 or (rigorous.significant_bits(head) <= 21 and lowest_bit(head) >= -41),
             f"the head of log row {j} is not short",
@@ -294,7 +772,8 @@ def logarithm_cells():
     k > 0 and k < 0 take each 32 rows at once: there |log2 x| > 0.4. With k = 0 the rows go one
     by one where |T_j| < 2^-4, in 8 pieces, and by 4 elsewhere. In the rows 0 and 1024 with k = 0,
     x is within 2^-11 of 1 and log2 x is nearly v / (L ln2): there the cells follow v down to its
-    least value, L 2^-52, each ending 1/256 above its start, 1/32 below 2^-13 and 1/2 below 2^-14."""
+    least value, L 2^-52, each ending 1/256 above its start, 1/32 below 2^-13 and 1/2 below
+    2^-14."""
     rows = log_rows()
     cells = []
     for first in range(0, 1025, 32):
@@ -373,12 +852,13 @@ def product_bounds(z):
     rounding then lies far below these bounds.) D may be subnormal, and lose up to 2^-1075."""
     wy = Interval(z) * (1 + Interval(TWO**-40))
     term = lambda scale: rounded(wy * Interval(-scale, scale), 0)
-    p1 = term(TWO**-50)
-    p2 = term(TWO**-25)
+    cut_off = TWO ** (1 - HEAD_BITS)  # what a cut to HEAD_BITS leaves, relative
+    p1 = term(cut_off * cut_off)
+    p2 = term(cut_off)
     s1 = add(p1, p2)
-    s2 = add(s1, term(TWO**-25))
+    s2 = add(s1, term(cut_off))
     r_tail = add(s2, term(TWO**-53))
-    r = add(r_tail, Fl.within(TWO**-8, mpfr(2) ** -1075))
+    r = add(r_tail, Fl.within(STEP / 2, mpfr(2) ** -1075))
     # The errors of r against y (w + w_lo) - n/128.
     return r.magnitude(), r.error, r_tail.magnitude(), r_tail.error
 
@@ -390,8 +870,8 @@ def exp_series_errors(R):
     """Bounds over |r| <= R of |p(r) / 2^r - 1| (Sollya's supnorm), where p(r) = 1 + e1 r + ...,
     and of |S(r) - ln2 2^r|, where p(r) = 1 + r S(r)."""
     series = "0"
-    for e in reversed(EXP_SERIES):
-        series = f"({e} + x*{series})"
+    for e in reversed(EXP_SERIES[1:]):
+        series = f"({e.hex()} + x*{series})"
     epsilon = rigorous.supnorm(f"1 + x*{series}", "2^x", -R, R, relative=True)
     slope = mpfr(0)
     pieces = 64
@@ -440,7 +920,7 @@ def exp_rows(R, shift, err_r_error):
     epsilon, slope_error = exp_series_errors(R)
     rows = []
     r = Fl.within(R)
-    for i, (head, tail) in enumerate(real_power.pow_exp2_128()):
+    for i, (head, tail) in enumerate(EXP_TABLE):
         head, tail = mpfr(head, 53), mpfr(tail, 53)
         power = (Interval(i) / 128 * Interval(2).log()).exp()
         table = abs((Interval(head) + Interval(tail)) / power - 1).magnitude()
@@ -458,10 +938,10 @@ def exp_rows(R, shift, err_r_error):
         # Normal results near underflow: (head + tail)(1 + rise) + head slope err_r, in pieces.
         slope = horner(r, E)
         rise2 = mul(slope, r)
-        bulk, rest_of_rise = cut(rise2, 29)
+        bulk, rest_of_rise = cut(rise2, BULK_BITS)
         err_r = Fl.within(up(lambda: shift + err_r_error), err_r_error)
         rest = add(mul(slope, err_r), rest_of_rise)
-        upper, lower = (const(v) for v in cut_number(head, 21))
+        upper, lower = (const(v) for v in cut_number(head, UPPER_BITS))
         small = add(t, add(add(mul(rise2, t), mul(lower, rest)), mul(rest, upper)))
         # Its last sum is the rounding of the result.
         total = add(add(add(small, mul(lower, bulk)), mul(bulk, upper)), h, exact=True)
@@ -474,9 +954,9 @@ def exp_rows(R, shift, err_r_error):
         normal_tiny = up(lambda: total.error + series + linear)
 
         # Subnormal results: ((rise.tail + trailing) + rise.head) 2^F + leading 2^F.
-        leading, trailing = cut_number(head, 5)
+        leading, trailing = cut_number(head, LEADING_BITS)
         trailing = const(trailing)
-        rise_head, rise_tail = cut(rise, 21)
+        rise_head, rise_tail = cut(rise, UPPER_BITS)
         sum_ = add(add(rise_tail, trailing), rise_head)
         subnormal = up(lambda: sum_.error + dropped + series)
 
@@ -494,7 +974,12 @@ def in_ulps(rows, shift_of_r, shift_of_subnormal_r, R):
 
     With X = 2^(i/128) 2^(y log2 x - n/128) the true significand, s the computed one before its
     last rounding, and d = |s - X| / ulp(X) < 1, the result is off by at most d + 1/2 ulps: if s
-    passes into the binade above X, it rounds to its start, between X and s. Since X / ulp(X) <
+    passes into the binade above X, it rounds to its start, between X and s. (That is the last
+    rounding across a power of two: with X just below 2^e and s above it, s < 2^e + ulp(X), half
+    the spacing of the binade above, so s rounds to 2^e and the error 2^e - X is at most
+    s - X. `d < 1` is required below, and it is what makes the half ulp of X hold there too. The
+    form for normal results near underflow rounds once, in its last sum, before an exact scale; the
+    subnormal results lie on the one grid of 2^-1074, which has no binade above.) Since X / ulp(X) <
     2^53, d < 2^53 |s - X| / X. The same holds where X 2^F reaches 2^1024, an infinity being taken
     as 2^1024, and where it rounds to the largest number although the true result is above it,
     by a factor 1 + 2^-40 at most.
@@ -531,7 +1016,8 @@ def in_ulps(rows, shift_of_r, shift_of_subnormal_r, R):
 
 
 def prove():
-    rigorous.check_written([L, *C, *E], "real_power")
+    check_model()
+    require_paths()
     relative, outside_log, _ = logarithm_bounds()
     R, r_error, r_tail, r_tail_error = product_bounds(Z_ALL)
     # err_r = r_tail - (r - r_head): r - r_head and the difference round at most once each.

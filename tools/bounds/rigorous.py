@@ -11,14 +11,12 @@ import re
 import subprocess
 from dataclasses import dataclass
 from fractions import Fraction
-from pathlib import Path
 
 import gmpy2
 from gmpy2 import mpfr
 
 PRECISION = 256
-ROOT = Path(__file__).resolve().parents[2]
-HEX_FLOAT = re.compile(r"0x[0-9a-fA-F]*\.?[0-9a-fA-F]*p[-+]?[0-9]+")
+MPFR, MPZ, MPQ = type(mpfr(0)), type(gmpy2.mpz(0)), type(gmpy2.mpq(0))
 
 
 class ProofError(Exception):
@@ -50,7 +48,10 @@ def exact(x):
         return Fraction(x)
     if isinstance(x, float):
         return Fraction(x)
-    numerator, denominator = mpfr(x).as_integer_ratio()
+    if isinstance(x, (MPZ, MPQ)):
+        return Fraction(int(x.numerator), int(x.denominator))
+    # An mpfr as it stands, at its own precision: mpfr(x) would round it to the context's.
+    numerator, denominator = (x if isinstance(x, MPFR) else mpfr(x)).as_integer_ratio()
     return Fraction(int(numerator), int(denominator))
 
 
@@ -62,27 +63,6 @@ def _run(program, script, suffix):
     except FileNotFoundError as error:
         raise ProofError(f"{program} is not installed") from error
     return done
-
-
-def _significand(x):
-    q = abs(exact(x))
-    return q / Fraction(2) ** floor_log2(q) if q else q
-
-
-def check_written(values, *places):
-    """Raises unless every one of these constants is written as a hex float in the sources at
-    these places (files or folders, below the root of the tree), up to its sign and a power of two,
-    by which kernels scale their constants exactly: a proof that names a kernel's constants so
-    proves the kernel as it is, and fails when they change."""
-    written = set()
-    for place in places:
-        path = ROOT / place
-        for file in [path] if path.is_file() else sorted(path.glob("**/*.[ch]*")):
-            written |= {_significand(float.fromhex(t)) for t in HEX_FLOAT.findall(file.read_text())}
-    missing = [v for v in values if _significand(v) not in written]
-    if missing:
-        raise ProofError(f"not among the constants of {', '.join(places)}: "
-                         + ", ".join(float(v).hex() for v in missing))
 
 
 def sollya(script):
@@ -234,7 +214,12 @@ def pi():
 def ulp_exponent(x, bits=53, least=-1074):
     """The exponent of one ulp of a nonzero real x in a format of `bits` significant bits whose
     least subnormal number is 2^least."""
-    e = gmpy2.get_exp(mpfr(x)) - 1 if not isinstance(x, Fraction) else floor_log2(abs(x))
+    if isinstance(x, MPFR):
+        e = gmpy2.get_exp(x) - 1
+    elif isinstance(x, float):
+        e = math.frexp(x)[1] - 1
+    else:
+        e = floor_log2(abs(exact(x)))
     return max(e - bits + 1, least)
 
 

@@ -2,7 +2,13 @@
 
 Both vector paths reduce |x| = r + k pi/2 with k below 2^17 and return P(r)/Q(r) or Q(r)/P(r).
 The error of a result y is at most half an ulp (its last rounding) plus |Y - y| / ulp(y), where Y
-is what the kernel holds before it rounds; Y = y (1 + e) with
+is what the kernel holds before it rounds, but where y lies below a power of two and Y at or past
+it: there Y rounds on the grid of the binade above, whose half ulp is a whole ulp of y, and the
+error is at most one ulp plus |Y - y| / ulp(y) (`last_rounding`). That takes |Y - y| of an ulp at
+least: a smaller one leaves Y within half an ulp of the binade above from the power, to which it
+rounds, no further from y than Y is. So it costs the low-accuracy path, whose |Y - y| reaches
+nearly 5 ulp where y is just below 1, another half ulp; neither the high-accuracy path nor the
+scalar core, whose |Y - y| stays below an ulp. Y = y (1 + e) with
 
     1 + e = (1 + reduction) (1 + approximation) (1 + evaluation).
 
@@ -30,14 +36,27 @@ multiplication by the bits of 4/pi, bounded binade by binade from its own operat
 and fast sum exact on its grid, the cleared bits whole turns, the bits of 4/pi left out, and each
 remaining rounding carried as an affine function of the remainder), over the least distance of the
 binade's doubles to a multiple of pi/2.
+
+What is proven is a model of both kernels: their steps in the same order, double steps in Python
+floats and extended ones in MPFR at the precision that the kernel's guard sets, with every
+constant, gate, cut and table read from the sources and headers that the library compiles. The
+module runs it against the build, bit for bit, before it proves anything, and the analysis takes
+its definitions from it and checks the shape that it relies on (`check_structure`).
 """
 
+import concurrent.futures
+import math
+import os
+import pickle
+import re
+import sys
 from fractions import Fraction
 
 import gmpy2
 from gmpy2 import mpfr
 
 from . import _large_reduction, rigorous
+from . import _library as library
 from .rigorous import Interval, ProofError
 from .rigorous import pi as pi_interval
 from .rigorous import downward as down
@@ -49,26 +68,404 @@ EXPORTS = ("Tan_64f_A53", "Tan_64f_A50")
 HIGH = 256
 
 
-def h(text):
-    return Fraction(float.fromhex(text))
+# --- the kernels as they run -----------------------------------------------------------------
+#
+# The model that the build is checked against, and whose definitions the analysis below takes:
+# every constant, gate, table and cut from the sources that the library compiles. Double steps
+# are Python floats, in the kernels' order; extended steps are MPFR at 64 bits.
+
+KERNEL = "trig/tan_f64.cpp"
+PI_PARTS = "numeric/pi.h"
+QUADRANT = "numeric/quadrant.h"
+CORE = "trig/scalar_cores.cpp"
+TURNS = "trig/sine_table.h"
+LARGE = "trig/large_reduction.cpp"
+ROWS = "trig/tables/dTanTab.h"
+SLICES = "trig/tables/kroReductionTab.h"
 
 
-# The kernels' constants, as the source writes them.
-TWO_BY_PI = h("0x1.45f306dc9c883p-1")
-LONG_PARTS = [h("0x1.921fb544p0"), h("0x1.0b4611a6p-34"), h("0x1.3198a2e037073p-69")]
-FOUR_PARTS = [h("0x1.921fb4p0"), h("0x1.4442dp-24"), h("0x1.846988p-48"),
-              h("0x1.8cc51701b839ap-72")]
-P = [Fraction(1), h("-0x1.06b97bf03648ap-3"), h("0x1.6fc6fe2982a7bp-9"),
-     h("-0x1.f637dea7c0b2cp-18")]
-Q = [Fraction(1), h("-0x1.d8b2134d70767p-2"), h("0x1.7e7b68d9a55f3p-6"),
-     h("-0x1.b525b10d0a168p-13")]
+def source(path):
+    return library._without_comments(library._text(path))
 
-# Largest |x| of the vector paths (128000, and 128000.0625 with its last double in low accuracy),
-# and so the largest multiple k.
-FAST_END = Fraction(128000) + Fraction(1, 16)
+
+def written(path, pattern, after=None, group=1):
+    """What the source at `path` writes for `pattern` (a regular expression), the first time
+    after the text `after`."""
+    text = source(path)
+    start = text.find(after) if after is not None else 0
+    match = re.compile(pattern).search(text, max(start, 0))
+    if start < 0 or not match:
+        raise ProofError(f"{path} no longer writes {pattern!r}"
+                         + (f" after {after!r}" if after else ""))
+    return match[group]
+
+
+def number(path, pattern, after=None):
+    return float(library.value(written(path, pattern, after)))
+
+
+def doubles(values):
+    return [float(v) for v in values]
+
+
+# The fast paths: tan r = r P(r^2) / Q(r^2) with |x| = r + k pi/2.
+P = doubles(library.constant(KERNEL, "p", after="struct CubicRatio"))
+Q = doubles(library.constant(KERNEL, "q", after="struct CubicRatio"))
+LOW_PARTS_NAME = written(KERNEL, r"half_pi_parts\s*=\s*(\w+)\s*;", after="struct CubicRatio")
+LOW_PARTS = doubles(library.constant(PI_PARTS, LOW_PARTS_NAME))
+LONG_PARTS = doubles(library.constant(KERNEL, "long_parts", after="struct HighAccuracy"))
+GATE = r"in_fast_range\(F64x2 x\)\s*\{\s*return abs\(x\) < ([^;]+);"
+HIGH_GATE = number(KERNEL, GATE, after="struct HighAccuracy")
+LOW_GATE = number(KERNEL, GATE, after="struct InDouble")
+# The guard sets the x87 precision of the high-accuracy steps.
+HIGH_PRECISION = int(written(KERNEL, r"Guard::MaskAllExt(\d+)", after="struct HighAccuracy"))
+HIGH_CONTEXT = library.EXTENDED.copy()
+HIGH_CONTEXT.precision = HIGH_PRECISION
+BLOCK = int(written(KERNEL, r"block\s*=\s*(\d+);", after="struct HighAccuracy"))
+if BLOCK != int(written(KERNEL, r"block\s*=\s*(\d+);", after="struct InDouble")) or BLOCK != 2:
+    raise ProofError("the model takes the elements in pairs")
+# nearest_quadrant: |x| times twice the double nearest 1/pi, rounded by the shifter 1.5 2^52
+written(QUADRANT, r"x \* \(2 \* std::numbers::inv_pi_v<RealOf<V>>\)", group=0)
+with gmpy2.local_context(gmpy2.context(), precision=200):
+    TWO_BY_PI = 2 * library.to_double(1 / gmpy2.const_pi())
+SHIFTER = 1.5 * 2.0**52
+
+# The scalar core: a Taylor series about the nearest multiple of pi/32, and the pole's term.
+CORE_TINY = float(library.constant(CORE, "tiny"))
+TANGENT_LARGE = float(library.constant(CORE, "tangent_large"))
+STEP_PARTS = doubles(library.constant(CORE, "step_parts"))
+POLE_PARTS = doubles(library.constant(CORE, "pole_parts"))
+POLE_SHORT = float(library.value(written(
+    CORE, r"pole_parts_short\[\]\s*=\s*\{\s*pole_parts\[0\],\s*([^}\s]+)\s*\}")))
+POLE_STEP = int(written(CORE, r"inverse_pi_by_32,\s*(\d+)\s*\*\s*integer_shifter"))
+DISTANCE_BITS = int(written(CORE, r"leading_bits<(\d+)>\(subtract_multiple\("))
+INVERSE_BITS = int(written(CORE, r"leading_bits<(\d+)>\(inverse\)"))
+POLE_ROWS = (int(written(CORE, r"near_pole = j >= (\d+)")),
+             int(written(CORE, r"near_pole = j >= \d+ && j <= (\d+)")))
+INVERSE_PI_BY_32 = float(library.constant(PI_PARTS, "inverse_pi_by_32"))
+QUARTER_TURN = library.constant(TURNS, "quarter_turn")
+WHOLE_TURN = library.constant(TURNS, "whole_turn")
+TAN_ROWS = library.table(ROWS, "dTanTab")
+INEXACT_SCALE = number(CORE, r"x \* (0x[0-9a-fp.]+) - x\)", after="Flt64 inexactly")
+
+# The reduction of large arguments by pi/4.
+FOUR_BY_PI = float(library.constant(LARGE, "four_by_pi"))
+QUARTER_FOUR = doubles(library.constant(LARGE, "four_parts"))
+QUARTER_FIVE = doubles(library.constant(LARGE, "five_parts"))
+MULTIPLICATION_PI_BY_4 = doubles(library.constant(LARGE, "quarter_pi"))
+FOUR_SUFFICE = number(LARGE, r"four_suffice = a < ([^;]+);")
+BY_MULTIPLICATION = number(LARGE, r"a < ([^?\s]+) \? by_subtraction")
+SLICE_BITS = library.constant(LARGE, "slice_bits")
+HEAD_BITS = int(written(LARGE, r"split_by_cutting<(\d+)>\(a \* 0x1p-200\)"))
+CLEARED = int(written(LARGE, r"low_bits = (\d+) - excess % slice_bits"))
+SPLITTER = number(LARGE, r"splitter = z \* ([^;]+);")
+REDUCTION_SLICES = library.table(SLICES, "kroReductionTab")
+
+
+def bits(x):
+    return library.bits64(x)
+
+
+def from_bits(n):
+    return library.from_bits64(n)
+
+
+def leading_bits(x, kept):
+    return from_bits(bits(x) & ~((1 << (53 - kept)) - 1))
+
+
+def negated_if(x, negative):
+    return from_bits(bits(x) ^ (1 << 63)) if negative else x
+
+
+def divided(a, b):
+    """a / b as the processor gives it, a zero divisor too."""
+    if b != 0 or math.isnan(b):
+        return a / b
+    if a == 0 or math.isnan(a):
+        return math.nan
+    return math.copysign(math.inf, a) * math.copysign(1, b)
+
+
+def plus(pair, term):
+    head, error = library.ordered_sum(pair[0], term)
+    return head, error + pair[1]
+
+
+def nearest_quadrant(a, factor=None):
+    s = a * (TWO_BY_PI if factor is None else factor) + SHIFTER
+    return s - SHIFTER, bits(s)
+
+
+def subtract_multiple_with_tail(x, k, parts):
+    head, error = library.ordered_sum(x - k * parts[0], k * -parts[1])
+    return head, error - k * parts[2]
+
+
+
+def with_tangent_sign(q, k_bits, x):
+    return negated_if(q, bool(k_bits & 1) != (bits(x) >> 63 == 1))
+
+
+def high_accuracy_remainder_of(a):
+    """k, the bits of k, and the remainder of a = |x| as head + tail."""
+    k, k_bits = nearest_quadrant(a)
+    head, tail = library.ordered_sum(*subtract_multiple_with_tail(a, k, LONG_PARTS))
+    return k, k_bits, head, tail
+
+
+def high_accuracy_reduced(x):
+    """The high-accuracy path's first stage: the remainder as head + tail with the result's sign,
+    the bits of k, and the higher terms of P and Q divided by r^2."""
+    _, k_bits, head, tail = high_accuracy_remainder_of(abs(x))
+    z = (head + tail) * (head + tail)
+    return (k_bits, with_tangent_sign(head, k_bits, x), with_tangent_sign(tail, k_bits, x),
+            library.horner(z, P[2:]) * z, library.horner(z, Q[2:]) * z)
+
+
+def high_accuracy_fraction(reduced):
+    """Numerator and denominator in extended precision (in HIGH_CONTEXT)."""
+    k_bits, head, tail, p_rest, q_rest = reduced
+    r = mpfr(head) + mpfr(tail)
+    rise = r * (1 + (r * r) * (mpfr(p_rest) + P[1]))
+    run = 1 + (r * r) * (mpfr(q_rest) + Q[1])
+    return (run, rise) if k_bits & 1 else (rise, run)
+
+
+def high_accuracy_pair(x0, x1):
+    """Both elements of a pair share one division."""
+    with gmpy2.local_context(HIGH_CONTEXT):
+        n0, d0 = high_accuracy_fraction(high_accuracy_reduced(x0))
+        n1, d1 = high_accuracy_fraction(high_accuracy_reduced(x1))
+        inverse = 1 / (d0 * d1)
+        y0, y1 = (n0 * d1) * inverse, (n1 * d0) * inverse
+    return library.to_double(y0), library.to_double(y1)
+
+
+def low_accuracy_remainder_of(a):
+    """The remainder of a = |x| and the bits of k."""
+    k, k_bits = nearest_quadrant(a)
+    r = a
+    for part in LOW_PARTS:
+        r = r - k * part
+    return r, k_bits
+
+
+def low_accuracy_one(x):
+    r, k_bits = low_accuracy_remainder_of(abs(x))
+    z = r * r
+    rise, run = library.horner(z, P) * r, library.horner(z, Q)
+    if k_bits & 1:
+        rise, run = run, rise
+    return with_tangent_sign(divided(rise, run), k_bits, x)
+
+
+def low_accuracy_pair(x0, x1):
+    return low_accuracy_one(x0), low_accuracy_one(x1)
+
+
+# The reduction of |x| >= TANGENT_LARGE to a quadrant and a remainder head + tail.
+
+def by_subtraction(a):
+    k = int(a * FOUR_BY_PI)
+    k += k % 2
+    minus_k = float(-k)
+    four = a < FOUR_SUFFICE
+    part = QUARTER_FOUR if four else QUARTER_FIVE
+    r = plus(library.ordered_sum(a + minus_k * part[0], minus_k * part[1]), minus_k * part[2])
+    if four:
+        return k, library.ordered_sum(r[0], r[1] + minus_k * part[3])
+    r = plus(library.ordered_sum(*r), minus_k * part[3])
+    return k, library.ordered_sum(r[0], r[1] + minus_k * part[4])
+
+
+def in_radians(total, last):
+    z = total[0] + last
+    splitter = z * SPLITTER
+    head = (z + splitter) - splitter
+    tail = ((total[0] - head) + last) + total[1]
+    q_head, q_tail = MULTIPLICATION_PI_BY_4
+    return library.ordered_sum(head * q_head, tail * q_head + (tail + head) * q_tail)
+
+
+def by_multiplication(a):
+    excess = (bits(a) >> 52) - (bits(BY_MULTIPLICATION) >> 52)
+    table = REDUCTION_SLICES[excess // SLICE_BITS:]
+    scaled = a * 2.0**-200
+    head = leading_bits(scaled, HEAD_BITS)
+    tail = scaled - head
+
+    def high(m):
+        return head * table[m]
+
+    def low(m):
+        return tail * table[m]
+
+    total = library.ordered_sum(low(0), high(1))
+    cleared = CLEARED - excess % SLICE_BITS
+    total = (total[0] - from_bits(bits(total[0] + total[1]) >> cleared << cleared), total[1])
+    total = plus(plus(total, low(1)), high(2))
+    whole = int(((total[0] + total[1]) + low(2)) + high(3))
+    total = library.ordered_sum(total[0] - float(whole), total[1])
+    if whole % 2 != 0:
+        total = (total[0] - 1, total[1])
+    for m in range(2, 5):
+        total = plus(plus(total, low(m)), high(m + 1))
+    for m in range(5, 7):
+        total = plus(total, low(m) + high(m + 1))
+    k = whole % 2**32
+    return (k + k % 2) % 2**32, in_radians(total, low(7) + high(8))
+
+
+def reduced_by_quarters(x):
+    """(quadrant, head, tail) of a finite x with |x| >= TANGENT_LARGE."""
+    a = abs(x)
+    k, (head, tail) = by_subtraction(a) if a < BY_MULTIPLICATION else by_multiplication(a)
+    negative = bits(x) >> 63 == 1
+    k = (-k) % 2**32 if negative else k
+    return k // 2 % 4, negated_if(head, negative), negated_if(tail, negative)
+
+
+def pole_term(head_y, tail_y):
+    """1/(y - p) for the multiple p of pi/2 nearest to y, as head + tail."""
+    shifter = POLE_STEP * SHIFTER
+    n = (head_y * INVERSE_PI_BY_32 + shifter) - shifter
+    distance = subtract_multiple_with_tail(head_y, n, POLE_PARTS)
+    head = leading_bits((head_y - n * POLE_PARTS[0]) - n * POLE_SHORT, DISTANCE_BITS)
+    tail = (distance[0] - head) + (distance[1] + tail_y)
+    inverse = divided(1.0, head)
+    inverse_head = leading_bits(inverse, INVERSE_BITS)
+    return inverse_head, inverse * ((1 - inverse_head * head) - inverse * tail)
+
+
+def higher_terms(r, c):
+    r2 = r * r
+    r4 = r2 * r2
+
+    def two(n):
+        return c[n + 1] * r + c[n]
+
+    def three(n):
+        return two(n) + c[n + 2] * r2
+
+    low = (two(2) * r2 + c[4] * r4) + three(5) * (r * r4)
+    high = ((two(8) + two(10) * r2) + c[12] * r4) + three(13) * (r * r4)
+    return low + high * (r4 * r4)
+
+
+def scalar_tangent(x):
+    """The scalar core, which takes every element that the vector paths leave."""
+    if not math.isfinite(x):
+        return x - x
+    if abs(x) < CORE_TINY:
+        return x if x == 0 else (x * INEXACT_SCALE - x) * (1 / INEXACT_SCALE)
+    quadrant, head_y, tail_y = (0, x, 0.0) if abs(x) < TANGENT_LARGE else reduced_by_quarters(x)
+    n, n_bits = nearest_quadrant(head_y, INVERSE_PI_BY_32)
+    r, r_tail = subtract_multiple_with_tail(head_y, n, STEP_PARTS)
+    j = (n_bits + quadrant * QUARTER_TURN) % 2**32 % (WHOLE_TURN // 2)
+    row = TAN_ROWS[j]
+    pole = pole_term(head_y, tail_y) if POLE_ROWS[0] <= j <= POLE_ROWS[1] else (0.0, 0.0)
+    linear = library.ordered_sum(r * row[2], r * row[3])
+    tails = (linear[1] + (row[2] + row[3]) * (r_tail + tail_y)) + row[1]
+    leading = library.ordered_sum(row[0] - pole[0], linear[0])
+    return leading[0] + (((higher_terms(r, row[2:]) + tails) + leading[1]) - pole[1])
+
+
+def by_blocks(pair, gate):
+    """The loop of both exports: pairs wholly inside the fast range take `pair`, any other pair
+    the scalar core element by element; a last element alone takes `pair` with itself."""
+    def kernel(xs):
+        ys = []
+        end = len(xs) - len(xs) % BLOCK
+        for i in range(0, end, BLOCK):
+            a, b = xs[i], xs[i + 1]
+            ys += pair(a, b) if abs(a) < gate and abs(b) < gate else \
+                (scalar_tangent(a), scalar_tangent(b))
+        if end < len(xs):
+            a = xs[end]
+            ys.append(pair(a, a)[0] if abs(a) < gate else scalar_tangent(a))
+        return ys
+    return kernel
+
+
+MODELS = {"Tan_64f_A53": by_blocks(high_accuracy_pair, HIGH_GATE),
+          "Tan_64f_A50": by_blocks(low_accuracy_pair, LOW_GATE)}
+
+
+class Exact:
+    """The model's definitions as exact rationals, for the analysis below."""
+
+    TWO_BY_PI = Fraction(TWO_BY_PI)
+    P = [Fraction(v) for v in P]
+    Q = [Fraction(v) for v in Q]
+    LONG_PARTS = [Fraction(v) for v in LONG_PARTS]
+    LOW_PARTS = [Fraction(v) for v in LOW_PARTS]
+    STEP_PARTS = [Fraction(v) for v in STEP_PARTS]
+    POLE_PARTS = [Fraction(v) for v in POLE_PARTS]
+    POLE_SHORT = Fraction(POLE_SHORT)
+    INVERSE_PI_BY_32 = Fraction(INVERSE_PI_BY_32)
+    TANGENT_LARGE = Fraction(TANGENT_LARGE)
+    QUARTER_FOUR = [Fraction(v) for v in QUARTER_FOUR]
+    QUARTER_FIVE = [Fraction(v) for v in QUARTER_FIVE]
+    MULTIPLICATION_PI_BY_4 = [Fraction(v) for v in MULTIPLICATION_PI_BY_4]
+    ROWS = [[Fraction(v) for v in row] for row in TAN_ROWS]
+
+
+# Largest |x| of the vector paths (the larger gate: the doubles below it), and so the largest
+# multiple k.
+FAST_END = Fraction(max(HIGH_GATE, LOW_GATE))
+# The binades of the large reduction: by four parts of pi/4 below 2^FOUR_END, by five below
+# 2^SUBTRACTION_END, by the bits of 4/pi beyond.
+FOUR_END = rigorous.floor_log2(Fraction(FOUR_SUFFICE))
+SUBTRACTION_END = rigorous.floor_log2(Fraction(BY_MULTIPLICATION))
+
+
+def exact_products(parts, multiples, what):
+    """Raises unless k times each part is exact for every k below `multiples`."""
+    for part in parts:
+        if rigorous.significant_bits(part) + (int(multiples) - 1).bit_length() > 53:
+            raise ProofError(f"{what}: k times {float(part).hex()} may round for k below "
+                             f"{int(multiples)}")
+
+
+def last_k(end):
+    """The largest multiple of pi/2 that the vector paths take below `end`."""
+    return int(end * Exact.TWO_BY_PI + Fraction(1, 2))
+
+
+def check_structure():
+    """What the analysis below takes for granted of the kernels' definitions, checked on them, so
+    that a kernel that changes its shape fails here rather than proves what it no longer does."""
+    k_end = last_k(FAST_END)
+    if FAST_END * Exact.TWO_BY_PI >= 2**17:
+        raise ProofError("the fast range is no longer below 2^17 quarter turns")
+    if len(LONG_PARTS) != 3 or len(LOW_PARTS) != 4:
+        raise ProofError("the proof takes pi/2 in three parts in high accuracy, four in low")
+    exact_products(Exact.LONG_PARTS[:2], k_end + 1, "high accuracy")
+    exact_products(Exact.LOW_PARTS[:3], k_end + 1, "low accuracy")
+    n_end = int(Exact.TANGENT_LARGE * 32 / 3)
+    if Exact.TANGENT_LARGE * Exact.INVERSE_PI_BY_32 >= 2**17 or n_end >= 2**18:
+        raise ProofError("the scalar core's direct range is no longer below 2^17 steps of pi/32")
+    exact_products(Exact.STEP_PARTS[:2], 2**18, "the steps of pi/32")
+    # the pole is a multiple L of pi/32 with L/16 below 2^13
+    exact_products(Exact.POLE_PARTS[:2], 2**13, "the distance to the pole")
+    if (QUARTER_TURN, WHOLE_TURN, len(TAN_ROWS), POLE_STEP) != (16, 64, 32, 16) or \
+            any(len(row) != 18 for row in TAN_ROWS) or not POLE_ROWS[0] <= 16 <= POLE_ROWS[1]:
+        raise ProofError("the scalar core's rows are no longer 32 steps of pi/32 from 0 to pi")
+    if not (Exact.TANGENT_LARGE < FOUR_SUFFICE < BY_MULTIPLICATION
+            and FOUR_SUFFICE == 2.0**FOUR_END and BY_MULTIPLICATION == 2.0**SUBTRACTION_END):
+        raise ProofError("the large reduction's ranges are out of order")
+    if len(QUARTER_FOUR) != 4 or len(QUARTER_FIVE) != 5:
+        raise ProofError("the proof takes pi/4 in four parts, then five")
+    exact_products(Exact.QUARTER_FOUR[:-1], int(FOUR_SUFFICE * 4 / 3) + 2, "four parts of pi/4")
+    exact_products(Exact.QUARTER_FIVE[:-1], int(BY_MULTIPLICATION * 4 / 3) + 2,
+                   "five parts of pi/4")
+    _large_reduction.check_shape(head_bits=HEAD_BITS, slice_bits=SLICE_BITS, cleared=CLEARED,
+                                 splitter=Fraction(SPLITTER), first_binade=SUBTRACTION_END)
 
 DOUBLE = (Fraction(1, 2**53), Fraction(1, 2**1075))  # relative, and absolute for underflow
-EXTENDED = (Fraction(1, 2**64), Fraction(0))  # no value here comes near the x87 underflow
+# no value here comes near the x87 underflow
+EXTENDED = (Fraction(1, 2**HIGH_PRECISION), Fraction(0))
 
 
 def mag(x):
@@ -93,11 +490,14 @@ class Tracked:
 
     def __init__(self, exact, terms=None, rest=Fraction(0)):
         self.exact = exact if isinstance(exact, Interval) else Interval(exact)
-        self.terms = terms or {}
+        self.terms = terms or {}  # not changed once the value is made
         self.rest = Fraction(rest)
+        self._linear = None
 
     def linear(self):
-        return sum((mag(c) for c in self.terms.values()), Fraction(0))
+        if self._linear is None:
+            self._linear = sum((mag(c) for c in self.terms.values()), Fraction(0))
+        return self._linear
 
     def rounded(self, fmt):
         """Rounding to nearest moves a value by at most half an ulp of the largest value it may
@@ -171,13 +571,14 @@ def ratio_error(numerator, denominator):
 
 # --- the reduction ---------------------------------------------------------------------------
 
-def largest_remainder():
-    """The largest |r| that the rounding to the nearest k leaves below FAST_END: |x 2/pi - k| is at
-    most 1/2, plus half an ulp of the product x (2/pi) (below 2^17, so 2^-37), plus what the
-    rounded 2/pi misses."""
+def largest_remainder(end=None):
+    """The largest |r| that the rounding to the nearest k leaves below FAST_END (or `end`):
+    |x 2/pi - k| is at most 1/2, plus half an ulp of the product x (2/pi) (below 2^17, so 2^-37),
+    plus what the rounded 2/pi misses."""
+    end = FAST_END if end is None else end
     pi = pi_interval()
-    miss = mag(Interval(TWO_BY_PI) - 2 / pi)
-    return mag((Fraction(1, 2) + Fraction(1, 2**37) + FAST_END * miss) * pi / 2)
+    miss = mag(Interval(Exact.TWO_BY_PI) - 2 / pi)
+    return mag((Fraction(1, 2) + Fraction(1, 2**37) + end * miss) * pi / 2)
 
 
 def parts_miss(parts):
@@ -193,28 +594,19 @@ class Doubles:
 
 
 def high_accuracy_remainder(a, k):
-    """The remainder rh + rl that the high-accuracy kernel makes of |x| = a, exactly."""
-    c1, c2, c3 = (mpfr(float(c)) for c in LONG_PARTS)
-    with gmpy2.local_context(Doubles.context):
-        kf = mpfr(k)
-        u1 = a - kf * c1
-        minus = -(kf * c2)
-        u2 = u1 + minus
-        e = (u1 - u2) + minus
-        tail = e - kf * c3
-        head = u2 + tail
-        low = (u2 - head) + tail
-    return rational(head) + rational(low)
+    """The remainder head + tail that the high-accuracy model makes of |x| = a, exactly."""
+    m, _, head, tail = high_accuracy_remainder_of(float(a))
+    if m != k:
+        raise ProofError(f"{float(a)!r} takes the multiple {m} of pi/2, not {k}")
+    return Fraction(head) + Fraction(tail)
 
 
 def low_accuracy_remainder(a, k):
-    """The remainder of the low-accuracy kernel, exactly."""
-    with gmpy2.local_context(Doubles.context):
-        kf = mpfr(k)
-        r = a
-        for part in FOUR_PARTS:
-            r = r - kf * mpfr(float(part))
-    return rational(r)
+    """The remainder of the low-accuracy model, exactly."""
+    r, k_bits = low_accuracy_remainder_of(float(a))
+    if k_bits - bits(SHIFTER) != k:
+        raise ProofError(f"{float(a)!r} takes another multiple of pi/2 than {k}")
+    return Fraction(r)
 
 
 def high_accuracy_absolute(k, r):
@@ -225,8 +617,8 @@ def high_accuracy_absolute(k, r):
     it whole and e = 0. What rounds: the product k C3, the tail e - k C3, and the final renormalised
     pair, whose fast sum may be inexact only where the tail outweighs u2."""
     u = Fraction(1, 2**53)
-    miss = mag(parts_miss(LONG_PARTS))
-    c3 = LONG_PARTS[2]
+    miss = mag(parts_miss(Exact.LONG_PARTS))
+    c3 = Exact.LONG_PARTS[2]
     m3 = k * c3 * (1 + u)
     u2 = (r + k * (c3 + miss)) * (1 + 2 * u)
     e = u * u2
@@ -244,8 +636,8 @@ def low_accuracy_absolute(k, r):
     difference within half an ulp of theirs: only the product counts as absolute here, the two
     differences are relative roundings of r that the evaluation carries."""
     u = Fraction(1, 2**53)
-    miss = mag(parts_miss(FOUR_PARTS))
-    return k * miss + u * k * FOUR_PARTS[3]
+    miss = mag(parts_miss(Exact.LOW_PARTS))
+    return k * miss + u * k * Exact.LOW_PARTS[3]
 
 
 def nearest_doubles(centre, radius):
@@ -301,8 +693,8 @@ def polynomial_text(coefficients, odd):
 def approximation_errors(pieces):
     """sup |P/(Q tan) - 1| on each piece, from one run of Sollya: P/Q = tan (1 + e) is the same as
     P = Q tan (1 + e), and Sollya's supnorm takes polynomials only."""
-    numerator = polynomial_text(P, 1)
-    denominator = polynomial_text(Q, 0)
+    numerator = polynomial_text(Exact.P, 1)
+    denominator = polynomial_text(Exact.Q, 0)
     lines = ["prec = 300!;", "display = dyadic!;", f"p = {numerator};",
              f"f = ({denominator}) * tan(x);"]
     for lo, hi in pieces:
@@ -331,13 +723,34 @@ def binade_factor(lo, hi):
     return hi / Fraction(2) ** (e - 52)
 
 
-def result_factor(lo, hi):
-    """The largest |y| / ulp(y) of y = tan r or cot r with r in [lo, hi]."""
+def result_place(lo, hi, e):
+    """The largest |y| / ulp(y) of y = tan r or cot r with r in [lo, hi], and whether y (1 + e)
+    may reach a power of two above y."""
     if lo == 0:
-        return Fraction(2) ** 53
+        return Fraction(2) ** 53, True
     tlo, thi = trig_interval(gmpy2.tan, lo, hi)
     clo, chi = Fraction(1) / thi, Fraction(1) / tlo
-    return max(binade_factor(tlo, thi), binade_factor(clo, chi))
+    return (max(binade_factor(tlo, thi), binade_factor(clo, chi)),
+            passes_a_power(tlo, thi * (1 + e)) or passes_a_power(clo, chi * (1 + e)))
+
+
+def passes_a_power(lo, hi):
+    """Whether a power of two lies in (lo, hi]."""
+    return lo == 0 or rigorous.floor_log2(lo) < rigorous.floor_log2(hi)
+
+
+def last_rounding(deviation, may_pass):
+    """The error in ulps of y of the result, Y rounded to nearest, where |Y - y| is at most
+    `deviation` ulps of y: half an ulp more, but for one case. Where y lies below a power of two
+    2^E and Y at or above it, Y rounds on the grid of the binade above, whose half ulp is a whole
+    ulp of y: then 1 + deviation. That needs a deviation of at least one ulp: below, Y < y + ulp(y)
+    < 2^E + ulp(y) lies within half an ulp of the binade above from 2^E, and rounds to 2^E itself,
+    which is at most Y - y from y. So the high-accuracy paths, and the scalar core, whose
+    deviations are below one ulp, keep half an ulp: `proofs` checks that their bounds stay below
+    3/2, which holds every deviation that went into them below one ulp."""
+    if may_pass and deviation >= 1:
+        return 1 + deviation
+    return Fraction(1, 2) + deviation
 
 
 def reduction_in_tangent(relative, hi):
@@ -361,14 +774,15 @@ def high_accuracy_evaluation(lo, hi):
     r = Tracked(Interval(lo, hi))
     s = r.rounded(DOUBLE)
     z = mul(s, s, DOUBLE)
-    p_tail = mul(horner(z, P[2:], DOUBLE), z, DOUBLE)
-    q_tail = mul(horner(z, Q[2:], DOUBLE), z, DOUBLE)
+    p_tail = mul(horner(z, Exact.P[2:], DOUBLE), z, DOUBLE)
+    q_tail = mul(horner(z, Exact.Q[2:], DOUBLE), z, DOUBLE)
     wide = r.rounded(EXTENDED)
     square = mul(wide, wide, EXTENDED)
-    factor = add(Tracked(1), mul(square, add(p_tail, Tracked(P[1]), EXTENDED), EXTENDED),
+    factor = add(Tracked(1), mul(square, add(p_tail, Tracked(Exact.P[1]), EXTENDED), EXTENDED),
                  EXTENDED)
     rise = mul(wide, factor, EXTENDED)
-    run = add(Tracked(1), mul(square, add(q_tail, Tracked(Q[1]), EXTENDED), EXTENDED), EXTENDED)
+    run = add(Tracked(1), mul(square, add(q_tail, Tracked(Exact.Q[1]), EXTENDED), EXTENDED),
+              EXTENDED)
     u = EXTENDED[0]
     shared = (1 + u) ** 3 / (1 - u) - 1
     if lo == 0:  # P vanishes with r: its relative error is that of r, of the factor, of the product
@@ -387,9 +801,9 @@ def low_accuracy_evaluation(lo, hi):
     product with r; the division is the result's own rounding."""
     r = Tracked(Interval(lo, hi))
     z = mul(r, r, DOUBLE)
-    factor = horner(z, P, DOUBLE)
+    factor = horner(z, Exact.P, DOUBLE)
     rise = mul(factor, r, DOUBLE)
-    run = horner(z, Q, DOUBLE)
+    run = horner(z, Exact.Q, DOUBLE)
     if lo == 0:
         # The product with r rounds within u of itself unless it is subnormal; then r^2 rounds to
         # 0, P(z) and Q(z) are 1 exactly, and the product is r itself.
@@ -415,13 +829,21 @@ def pieces_of_r(top):
     return [(Fraction(0), TINY)] + list(zip(cuts, cuts[1:]))
 
 
-def vector_bound(evaluation, remainder_error):
-    """max over the pieces of r of 1/2 + e |y| / ulp(y)."""
-    top = largest_remainder()
+def vector_pieces(end):
+    """The pieces of r for |x| below `end`, and each widened by what r_c may differ from r."""
+    top = largest_remainder(end)
     top = top * (1 + WIDEN)
     pieces = pieces_of_r(top)
-    widened = [(lo * (1 - WIDEN), hi * (1 + WIDEN)) for lo, hi in pieces]
-    approximations = approximation_errors(widened)
+    return pieces, [(lo * (1 - WIDEN), hi * (1 + WIDEN)) for lo, hi in pieces]
+
+
+def vector_bound(evaluation, remainder_error, end, approximations):
+    """max over the pieces of r of the last rounding's error, for |x| below `end`, with the
+    approximation's error on each widened piece (a future of approximation_errors)."""
+    pieces, widened = vector_pieces(end)
+    approximations = approximations.result()
+    if len(approximations) != len(pieces):
+        raise ProofError("the approximation was bounded on other pieces")
     worst, where = Fraction(0), None
     for (lo, hi), (wlo, whi), approximation in zip(pieces, widened, approximations):
         if approximation >= Fraction(1, 2**40):
@@ -430,7 +852,8 @@ def vector_bound(evaluation, remainder_error):
         reduction = reduction_in_tangent(remainder_error(lo, hi), hi)
         evaluation_error = evaluation(wlo, whi)
         e = (1 + reduction) * (1 + inverse) * (1 + evaluation_error) - 1
-        ulps = Fraction(1, 2) + e * result_factor(lo, hi)
+        factor, may_pass = result_place(lo, hi, e)
+        ulps = last_rounding(e * factor, may_pass)
         if ulps > worst:
             worst, where = ulps, (lo, hi)
     return worst, where
@@ -452,8 +875,8 @@ def low_accuracy_remainder_error(k_end):
     # Below TINY the third difference is exact: |u2 - k P3| < 2^-16 on the grid 2^-69.
     tiny = tiny_remainders(low_accuracy_remainder, low_accuracy_absolute, k_end, TINY,
                            Fraction(1, 2**60)) * (1 + u) + u
-    p4 = FOUR_PARTS[3]
-    miss = mag(parts_miss(FOUR_PARTS))
+    p4 = Exact.LOW_PARTS[3]
+    miss = mag(parts_miss(Exact.LOW_PARTS))
 
     def error(lo, hi):
         if lo == 0:
@@ -479,22 +902,12 @@ def low_accuracy_remainder_error(k_end):
 # Below 12800 x is the argument itself; beyond, the reduction by pi/2 hands over a remainder y
 # with a tail, and the quadrant moves the row by 16.
 
-STEP_PARTS = [h("0x1.921fb5444p-4"), h("0x1.68c234c4cp-43"), h("0x1.98a2e03707345p-81")]
-POLE_PARTS = [h("0x1.921fb54444p-4"), h("-0x1.2e7b967674p-44"), h("0x1.8a2e03707344ap-85")]
-POLE_SHORT = h("-0x1.2e7b9676733afp-44")
-DIRECT_END = Fraction(12800)
-
 # What the reduction of |x| >= 12800 by pi/2 hands over, relatively: below 2^30 proven by
 # `subtraction_remainder`; beyond, by multiplication with the bits of 4/pi, proven by
 # `multiplication_remainder`, and witnessed on the doubles of each binade closest to a multiple of
 # pi/2, where its remainders are smallest: `hardest_by_multiplication`. The rest of the proof holds
 # with room for a relative error up to LARGE_REMAINDER.
 LARGE_REMAINDER = Fraction(1, 2**60)
-
-QUARTER_FOUR = [h("0x1.921fb54p-1"), h("0x1.10b4612p-31"), h("-0x1.676733cp-61"),
-                h("0x1.1701b839a252p-89")]
-QUARTER_FIVE = [h("0x1.921fap-1"), h("0x1.54443p-21"), h("-0x1.73dcap-44"), h("-0x1.3b39ap-64"),
-                h("0x1.45c06e0e68948p-87")]
 
 
 def subtraction_remainder():
@@ -511,9 +924,9 @@ def subtraction_remainder():
     u = DOUBLE[0]
     pi = pi_interval()
     worst, absolute = Fraction(0), Fraction(0)
-    for e in range(13, 30):
-        parts, small = (QUARTER_FOUR, Fraction(1, 2**35)) if e < 23 else \
-            (QUARTER_FIVE, Fraction(1, 2**31))
+    for e in range(rigorous.floor_log2(Exact.TANGENT_LARGE), SUBTRACTION_END):
+        parts, small = (Exact.QUARTER_FOUR, Fraction(1, 2**35)) if e < FOUR_END else \
+            (Exact.QUARTER_FIVE, Fraction(1, 2**31))
         k = int(Fraction(2) ** (e + 1) * 4 / 3) + 2  # 4/pi < 4/3
         miss = k * mag(pi / 4 - sum(parts))
         last = k * abs(parts[-1]) * (1 + u)
@@ -542,9 +955,8 @@ def multiplication_remainder():
     """(relative error of the remainder that the reduction of |x| >= 2^30 by the bits of 4/pi
     hands over, the binade where the bound is largest, a bound of that remainder's magnitude in
     units of pi/4), over every binade up to 2^1023."""
-    from tables import trig
     pi = pi_interval()
-    slices = [rational(v) for v in trig.kroReductionTab()]
+    slices = [Fraction(v) for v in REDUCTION_SLICES]
     integers = [int(v * Fraction(2) ** (25 * m - 201)) for m, v in enumerate(slices)]
     if any(Fraction(n) * Fraction(2) ** (201 - 25 * m) != slices[m] or not 0 <= n < 2**25
            for m, n in enumerate(integers)):
@@ -554,75 +966,20 @@ def multiplication_remainder():
     def least_octants(e):
         return least_distance_to_quarter_turns(e, e) * four_by_pi
 
-    quarter_error = mag(pi / 4 - (_large_reduction.Q_HEAD + _large_reduction.Q_TAIL))
+    quarter_error = mag(pi / 4 - sum(Exact.MULTIPLICATION_PI_BY_4))
     relative, worst_e, top = _large_reduction.relative_bound(
-        lambda b: integers[b:b + 9], least_octants, quarter_error, least(pi) / 4)
+        lambda b: integers[b:b + 9], least_octants, Exact.MULTIPLICATION_PI_BY_4, quarter_error,
+        least(pi) / 4)
     if relative > LARGE_REMAINDER:
         raise ProofError(f"the reduction by multiplication may miss by {float(relative)}")
     return relative, worst_e, top
 
 
-# pi/4 in two parts, by which the reduction by multiplication turns its fraction into radians.
-MULTIPLICATION_PI_BY_4 = [h("0x1.921fb4p-1"), h("0x1.4442d18469899p-25")]
-
-
-def clear_low_bits(v, bits):
-    """v with the `bits` lowest bits of its double's pattern cleared."""
-    import struct
-    pattern = struct.unpack("<Q", struct.pack("<d", float(v)))[0] >> bits << bits
-    return mpfr(struct.unpack("<d", struct.pack("<Q", pattern))[0])
-
-
 def reduction_by_multiplication(a):
-    """The remainder (as an exact rational) that the reduction of a >= 2^30 by the bits of 4/pi
-    hands over, its steps run in doubles."""
-    from tables import trig
-    slices = [mpfr(float(v)) for v in trig.kroReductionTab()]
-    with gmpy2.local_context(Doubles.context):
-        exponent = gmpy2.get_exp(a) - 1
-        excess = exponent - 30
-        base = excess // 25
-        scaled = a * mpfr(2) ** -200
-        e, m = gmpy2.frexp(scaled)
-        head = gmpy2.trunc(m * 2**26) / mpfr(2**26) * mpfr(2) ** e
-        tail = scaled - head
-
-        def high(n):
-            return head * slices[base + n]
-
-        def low(n):
-            return tail * slices[base + n]
-
-        def ordered(x, y):
-            total = x + y
-            return [total, (x - total) + y]
-
-        def plus(pair, term):
-            h, err = ordered(pair[0], term)
-            return [h, err + pair[1]]
-
-        total = ordered(low(0), high(1))
-        total[0] = total[0] - clear_low_bits(total[0] + total[1], 37 - excess % 25)
-        total = plus(plus(total, low(1)), high(2))
-        whole = int(gmpy2.trunc(((total[0] + total[1]) + low(2)) + high(3)))
-        total = ordered(total[0] - whole, total[1])
-        if whole % 2:
-            total[0] = total[0] - 1
-        for n in range(2, 5):
-            total = plus(plus(total, low(n)), high(n + 1))
-        for n in range(5, 7):
-            total = plus(total, low(n) + high(n + 1))
-        last = low(7) + high(8)
-        z = total[0] + last
-        splitter = z * mpfr(float.fromhex("0x1.8p26"))
-        z_head = (z + splitter) - splitter
-        z_tail = ((total[0] - z_head) + last) + total[1]
-        q_head, q_tail = (mpfr(float(v)) for v in MULTIPLICATION_PI_BY_4)
-        product = z_head * q_head
-        rest = z_tail * q_head + (z_tail + z_head) * q_tail
-        r_head = product + rest
-        r_tail = (product - r_head) + rest
-    return rational(r_head) + rational(r_tail)
+    """The remainder (as an exact rational) that the model's reduction of a >= 2^30 by the bits
+    of 4/pi hands over."""
+    _, (head, tail) = by_multiplication(float(a))
+    return Fraction(head) + Fraction(tail)
 
 
 def hardest_by_multiplication():
@@ -632,16 +989,8 @@ def hardest_by_multiplication():
     worst = Fraction(0)
     with gmpy2.local_context(gmpy2.get_context(), precision=1500):
         half_pi = gmpy2.const_pi() / 2
-        for e in range(30, 1024):
-            beta = gmpy2.frac(mpfr(2) ** (e - 52) / half_pi)
-            x, q0, q1, found = beta, 1, 0, []
-            for _ in range(200):
-                a_n = int(gmpy2.floor(x))
-                q0, q1 = q1, a_n * q1 + q0
-                if q1 >= 2**53:
-                    break
-                found.append(q1)
-                x = 1 / (x - a_n)
+        for e in range(SUBTRACTION_END, 1024):
+            _, found = quarter_turn_convergents(e)
             for q in found[-3:]:
                 c = -(-(2**52) // q)
                 if c * q < 2**53:
@@ -654,8 +1003,7 @@ def hardest_by_multiplication():
 
 
 def core_rows():
-    from tables import trig
-    return [[rational(v) for v in row] for row in trig.dTanTab()]
+    return Exact.ROWS
 
 
 def step_remainder_top():
@@ -663,25 +1011,35 @@ def step_remainder_top():
     |x| < 12800 (x 32/pi < 2^17), and so also for the large path's |y|, below 1. There |n| <= 8,
     and in the rows 9 to 23 |n| <= 7, so that the pole's multiple of 16 is 0."""
     pi = pi_interval()
-    miss = mag(Interval(h("0x1.45f306dc9c883p3")) - 32 / pi)
-    return mag((Fraction(1, 2) + Fraction(1, 2**37) + DIRECT_END * miss) * pi / 32)
+    miss = mag(Interval(Exact.INVERSE_PI_BY_32) - 32 / pi)
+    return mag((Fraction(1, 2) + Fraction(1, 2**37) + Exact.TANGENT_LARGE * miss) * pi / 32)
 
 
 def core_series_errors(rows, top):
     """sup |series - f| on [-top, top] for each row, f = tan(j pi/32 + x), plus 1/(j pi/32 + x -
-    pi/2) in rows 9 to 23: absolute, but relative in row 0 and handled apart in row 16."""
-    lines = ["prec = 300!;", "display = dyadic!;"]
+    pi/2) in rows 9 to 23: absolute, but relative in row 0 and handled apart in row 16. The rows
+    are shared among a few runs of Sollya at once."""
+    lines = []
     for j, row in enumerate(rows):
         c = [row[0] + row[1], row[2] + row[3]] + row[4:]
         poly = " + ".join(f"{sollya_number(v)}*x^{n}" for n, v in enumerate(c) if v != 0)
         theta = f"({j}*pi/32 + x)"
         if j == 16:
             continue
-        f = f"tan{theta}" + (f" + 1/({theta} - pi/2)" if 9 <= j <= 23 else "")
+        f = f"tan{theta}" + (f" + 1/({theta} - pi/2)" if POLE_ROWS[0] <= j <= POLE_ROWS[1] else "")
         mode = "relative" if j == 0 else "absolute"
         lines.append(f"print(sup(supnorm({poly}, {f}, [-{sollya_number(top)}; "
                      f"{sollya_number(top)}], {mode}, 2^-20)));")
-    out = rigorous.sollya("\n".join(lines) + "\n").split()
+    runs = 4
+    scripts = ["\n".join(["prec = 300!;", "display = dyadic!;"] + lines[n::runs]) + "\n"
+               for n in range(runs)]
+    with concurrent.futures.ThreadPoolExecutor(runs) as sollya:
+        printed = [out.split() for out in sollya.map(rigorous.sollya, scripts)]
+    out = [None] * len(lines)
+    for n, values in enumerate(printed):
+        if len(values) != len(lines[n::runs]):
+            raise ProofError("supnorm gave no bound:\n" + " ".join(values))
+        out[n::runs] = values
     if len(out) != 31:
         raise ProofError("supnorm gave no bound:\n" + " ".join(out))
     values = [rigorous.dyadic(v) for v in out]
@@ -778,7 +1136,7 @@ def core_sum(row, lo, hi, tail_top, large, pole):
     else:
         w, within = pole
         key = Tracked.count = Tracked.count + 1
-        cut = Interval(mag(w) * Fraction(1, 2**17) * (1 + Fraction(1, 2**10)))
+        cut = Interval(mag(w) * Fraction(1, 2**(INVERSE_BITS - 1)) * (1 + Fraction(1, 2**10)))
         # c0h - ih is exact (checked by the caller); ih = W + cut t, tail = -cut t + within t'
         first = Tracked(Interval(c0h) - w, {key: Interval(0) - cut})
         other = Tracked.count = Tracked.count + 1
@@ -791,6 +1149,22 @@ def core_sum(row, lo, hi, tail_top, large, pole):
     return s_head + total
 
 
+def quarter_turn_convergents(e):
+    """beta = frac(2^(e-52) / (pi/2)) in the working precision, and the denominators below 2^53
+    of the convergents of its continued fraction: the multiples m of 2^(e-52) nearest to
+    multiples of pi/2 (the denominators at least double every two steps)."""
+    beta = gmpy2.frac(mpfr(2) ** (e - 52) / (gmpy2.const_pi() / 2))
+    x, q0, q1, found = beta, 1, 0, []
+    for _ in range(200):
+        a = int(gmpy2.floor(x))
+        q0, q1 = q1, a * q1 + q0
+        if q1 >= 2**53:
+            break
+        found.append(q1)
+        x = 1 / (x - a)
+    return beta, found
+
+
 def least_distance_to_quarter_turns(e_lo, e_hi):
     """A lower bound of |a - k pi/2| over the doubles a of the binades 2^e_lo to 2^e_hi, k > 0:
     with beta = 2^(e-52) / (pi/2) it is pi/2 times min ||m beta|| over m < 2^53, which the last
@@ -799,17 +1173,8 @@ def least_distance_to_quarter_turns(e_lo, e_hi):
     with gmpy2.local_context(gmpy2.get_context(), precision=1500, round=gmpy2.RoundToNearest):
         half_pi = gmpy2.const_pi() / 2
         for e in range(e_lo, e_hi + 1):
-            beta = gmpy2.frac(mpfr(2) ** (e - 52) / half_pi)
-            x, q0, q1 = beta, 1, 0
-            best = None
-            for _ in range(200):  # the denominators at least double every two steps
-                a = int(gmpy2.floor(x))
-                q0, q1 = q1, a * q1 + q0
-                if q1 >= 2**53:
-                    break
-                distance = abs(q1 * beta - gmpy2.rint(q1 * beta))
-                best = distance if best is None else min(best, distance)
-                x = 1 / (x - a)
+            beta, found = quarter_turn_convergents(e)
+            best = min(abs(q * beta - gmpy2.rint(q * beta)) for q in found)
             value = rational(best * half_pi) * (1 - Fraction(1, 2**1000))
             least = value if least is None else min(least, value)
     return least
@@ -824,16 +1189,16 @@ def pole_reduction(L, o_lo, o_hi, large, large_relative=None):
     T = (d_head - H) + d_tail rounds once, d_head - H being exact (Sterbenz)."""
     u = DOUBLE[0]
     pi = pi_interval()
-    cut = Fraction(1, 2**34)
+    cut = Fraction(1, 2**(DISTANCE_BITS - 1))
     # Each as a part that is absolute, over o_lo, and a part relative to o.
     if large:
         three = large_relative
         apart = large_relative + u
     else:
-        b3 = abs(POLE_PARTS[2])
-        three = (L * mag(pi / 32 - sum(POLE_PARTS)) + u * L * b3 * (2 + u)) / o_lo + 2 * u * u
-        product = L * abs(POLE_SHORT)
-        apart = (L * mag(pi / 32 - (POLE_PARTS[0] + POLE_SHORT))
+        b3 = abs(Exact.POLE_PARTS[2])
+        three = (L * mag(pi / 32 - sum(Exact.POLE_PARTS)) + u * L * b3 * (2 + u)) / o_lo + 2 * u * u
+        product = L * abs(Exact.POLE_SHORT)
+        apart = (L * mag(pi / 32 - (Exact.POLE_PARTS[0] + Exact.POLE_SHORT))
                  + u * Fraction(2) ** rigorous.floor_log2(product)) / o_lo + 2 * u
     if apart >= Fraction(1, 2):
         raise ProofError("the head of the pole's distance may vanish")
@@ -848,7 +1213,7 @@ def pole_term_error(relative_o, t_over_h):
     ih + I ((1 - ih H) - I T) = (1 - phi^2)/(H + T) - I tau (1 - I H), where 1 - ih H is exact;
     then I T, the difference and its product with I round."""
     u = DOUBLE[0]
-    tau = Fraction(1, 2**17)
+    tau = Fraction(1, 2**(INVERSE_BITS - 1))
     phi = u + (1 + u) * t_over_h
     i_rel = (1 + u) / (1 - t_over_h)  # |I| (H + T) at most
     e0 = tau + u * (1 + tau)  # |1 - ih H|
@@ -876,8 +1241,8 @@ def step_absolute(n):
     (35 bits against n < 2^18), so are x - n A1 (grid of x, below 1/16) and the fast sum; what
     rounds is n A3, and the tail once."""
     u = DOUBLE[0]
-    miss = mag(pi_interval() / 32 - sum(STEP_PARTS))
-    return n * miss + u * n * STEP_PARTS[2] * (2 + u)
+    miss = mag(pi_interval() / 32 - sum(Exact.STEP_PARTS))
+    return n * miss + u * n * Exact.STEP_PARTS[2] * (2 + u)
 
 
 def nearest_double_distances(k_end):
@@ -904,28 +1269,13 @@ def nearest_and_next(k):
 
 
 def pole_term_exactly(a, L):
-    """The relative error of ih + pole tail against 1/(a - L pi/32), the core's steps run in
-    doubles: the distance in three parts and in two, its 35-bit head, the reciprocal, its 18-bit
-    head and the Newton step."""
-    def cut(v, bits):
-        e, m = gmpy2.frexp(v)  # v = m 2^e, 1/2 <= |m| < 1
-        scale = mpfr(2) ** bits
-        return gmpy2.trunc(m * scale) / scale * mpfr(2) ** e
-
-    b = [mpfr(float(v)) for v in POLE_PARTS]
-    short = mpfr(float(POLE_SHORT))
-    with gmpy2.local_context(Doubles.context):
-        n = mpfr(L)
-        m = a - n * b[0]
-        minus = n * -b[1]
-        d_head = m + minus
-        d_error = (m - d_head) + minus
-        d_tail = d_error - n * b[2]
-        head = cut(m - n * short, 35)
-        tail = (d_head - head) + (d_tail + 0)
-        inverse = 1 / head
-        inverse_head = cut(inverse, 18)
-        pole_tail = inverse * ((1 - inverse_head * head) - inverse * tail)
+    """The relative error of ih + pole tail against 1/(a - L pi/32), the model's pole term run on
+    the double a as the core runs it where a is its own reduced argument."""
+    a = float(a)
+    shifter = POLE_STEP * SHIFTER
+    if (a * INVERSE_PI_BY_32 + shifter) - shifter != L:
+        raise ProofError(f"the pole of {a!r} is not the multiple {L} of pi/32")
+    inverse_head, pole_tail = pole_term(a, 0.0)
     with gmpy2.local_context(gmpy2.get_context(), precision=400):
         o = mpfr(a, 400) - L * gmpy2.const_pi() / 32
         true = 1 / o
@@ -946,10 +1296,10 @@ def core_bound(large, rows, series, cot_error, by_multiplication=None):
         large_relative = max(relative, by_subtraction[0])
         large_absolute = max(relative * mag(pi_interval()) / 4 * top_octants, by_subtraction[1])
     pi = pi_interval()
-    n_end = int(DIRECT_END * 32 / 3) if not large else 8  # 32/pi < 32/3
+    n_end = int(Exact.TANGENT_LARGE * 32 / 3) if not large else 8  # 32/pi < 32/3
     least_r = least_distance_to_quarter_turns(-1, 1023)
     if not large:
-        k_end = int(DIRECT_END * 2 / 3) + 1
+        k_end = int(Exact.TANGENT_LARGE * 2 / 3) + 1
         distances = nearest_double_distances(k_end)
         # Near k pi/2 the remainder is at least the distance of the nearest double; the errors
         # that do not shrink with it are largest there. k is even for row 0, odd for row 16.
@@ -978,7 +1328,8 @@ def core_bound(large, rows, series, cot_error, by_multiplication=None):
             # Below 2^-30 what is not relative to rho is of order u^2, and pieces may be wide in
             # row 0; not in row 16, where the pole's term grows as rho shrinks.
             wide = j == 0 and not large  # there tiny remainders are x itself, reduced exactly
-            cuts = [Fraction(2) ** e for e in range(-252, -30, 8)] if wide else []
+            cuts = [Fraction(2) ** e for e in range(rigorous.floor_log2(Fraction(CORE_TINY)), -30,
+                                                    8)] if wide else []
             first = -30 if wide else -62
             cuts += [Fraction(2 + q, 2) * Fraction(2) ** e
                      for e in range(first, -4) for q in range(2)]
@@ -1009,13 +1360,13 @@ def core_bound(large, rows, series, cot_error, by_multiplication=None):
             wlo, whi = lo - absolute, hi + absolute
             big = mag(Interval(wlo, whi))
             tail_top = (u * Fraction(2) ** rigorous.floor_log2(big * (1 + u)) * (1 + u)
-                        + u * n_end * STEP_PARTS[2] * (1 + 2 * u))
+                        + u * n_end * Exact.STEP_PARTS[2] * (1 + 2 * u))
             if large:
                 tail_top = tail_top * 2 + u * (Fraction(1, 2) if not odd else big)
             if reduced_exactly:
                 tail_top = Fraction(0)  # n = 0: x - 0 A1 - 0 A2 is x, and the tail 0
             pole = None
-            if 9 <= j <= 23:
+            if POLE_ROWS[0] <= j <= POLE_ROWS[1]:
                 o = (j - 16) * pi / 32 + Interval(wlo, whi)
                 o_lo, o_hi = least(o), mag(o)
                 if not large and j == 16 and lo < Fraction(1, 2**30):
@@ -1058,11 +1409,11 @@ def core_bound(large, rows, series, cot_error, by_multiplication=None):
                 pole_part = pole[1] / mag(pole[0]) * trig_interval(gmpy2.tan, whi, whi)[1] / whi
                 if not large and lo < Fraction(1, 2**30):
                     rest_near_pole = max(rest_near_pole, rest)
-                ulps = Fraction(1, 2) + (rest + pole_part) * binade_factor(y_lo, y_hi)
+                ulps = last_rounding((rest + pole_part) * binade_factor(y_lo, y_hi), True)
             elif odd:
-                ulps = Fraction(1, 2) + error / y_lo * binade_factor(y_lo, y_hi)
+                ulps = last_rounding(error / y_lo * binade_factor(y_lo, y_hi), True)
             else:
-                ulps = Fraction(1, 2) + error / ulp_at(y_lo)
+                ulps = last_rounding(error / ulp_at(y_lo), True)
             if ulps > worst:
                 worst, worst_at = ulps, (j, lo, hi)
     if not large:
@@ -1072,49 +1423,221 @@ def core_bound(large, rows, series, cot_error, by_multiplication=None):
                 y = abs(gmpy2.tan(mpfr(a, 400)))
             y = rational(y)
             place = y / ulp_at(y) * (1 + Fraction(1, 2**100))
-            ulps = Fraction(1, 2) + (pole_error * (1 + Fraction(1, 2**40)) + rest_near_pole) * place
+            ulps = last_rounding((pole_error * (1 + Fraction(1, 2**40)) + rest_near_pole) * place,
+                                 True)
             if ulps > worst:
                 worst, worst_at = ulps, (16, a, a)
     return worst, worst_at
 
 
 def check_pole_difference(c0h, w):
-    """c0h - ih is exact: c0h has 40 significant bits, ih 18, and their difference fits in 53."""
-    ih_lo = least(w) * (1 - Fraction(1, 2**16))
-    ih_hi = mag(w) * (1 + Fraction(1, 2**16))
+    """c0h - ih is exact: c0h has few significant bits (40 or so), ih INVERSE_BITS, and their
+    difference fits in 53."""
+    ih_lo = least(w) * (1 - Fraction(1, 2**(INVERSE_BITS - 2)))
+    ih_hi = mag(w) * (1 + Fraction(1, 2**(INVERSE_BITS - 2)))
     if c0h == 0:
         return
-    grid = min(rigorous.floor_log2(abs(c0h)) - 39, rigorous.floor_log2(ih_lo) - 17)
+    grid = min(rigorous.floor_log2(abs(c0h)) - rigorous.significant_bits(c0h) + 1,
+               rigorous.floor_log2(ih_lo) - INVERSE_BITS + 1)
     if rigorous.floor_log2(abs(c0h) + ih_hi) - grid > 52:
         raise ProofError("c0h - ih may round")
 
 
+# --- the model against the build -------------------------------------------------------------
+
+CHECK_PAIRS = 27_500  # pairs of each kind of draw below, some 101,500 elements per export
+
+
+def near(centre, offset):
+    """The double nearest to centre + offset, both reals (mpfr at high precision)."""
+    with gmpy2.local_context(gmpy2.get_context(), precision=300):
+        return library.to_double(mpfr(centre, 300) + offset)
+
+
+def neighbour(x, steps):
+    """The double `steps` places above x (below where negative), x finite and nonzero."""
+    n = bits(abs(x)) + steps
+    return math.copysign(from_bits(max(n, 0)), x)
+
+
+def quarter_turns(k):
+    with gmpy2.local_context(gmpy2.get_context(), precision=300):
+        return k * gmpy2.const_pi() / 2
+
+
+def check_draws(name, gate, rng):
+    """Calls for the export `name` whose fast range ends at `gate`: every piece of the split of
+    the vector paths' remainders and of the scalar core's, at their ends and inside; remainders
+    nearest to multiples of pi/2; the gate's neighbourhood; pairs that leave the fast range, so
+    that their elements take the scalar core; large arguments of every kind of reduction; lone
+    last elements; specials; random neighbours; and the catalogue's worst found calls."""
+    k_end = last_k(Fraction(gate))
+    top = float(largest_remainder(Fraction(gate)))
+    fast = []
+    # The pieces of r, each at its ends and inside, on either side of a multiple k of pi/2.
+    for lo, hi in pieces_of_r(Fraction(top)):
+        for q in range(80):
+            r = float(lo) if q == 0 else float(hi) if q == 1 else rng.uniform(float(lo), float(hi))
+            k = rng.choice((0, 1, 2, rng.randrange(k_end), k_end - rng.randrange(64)))
+            x = near(quarter_turns(k), r * rng.choice((1, -1)) if k else r)
+            fast.append(x * rng.choice((1, -1)))
+    # Tiny remainders: the doubles nearest to multiples of pi/2, and their neighbours.
+    for _ in range(CHECK_PAIRS // 4):
+        x = near(quarter_turns(rng.randrange(1, k_end)), 0)
+        fast.append(neighbour(x, rng.randrange(-3, 4)) * rng.choice((1, -1)))
+    # Arguments of every magnitude in the fast range.
+    for _ in range(CHECK_PAIRS // 2):
+        fast.append(rng.choice((1, -1)) * (rng.uniform(0, gate) if rng.random() < 0.7 else
+                                            2.0 ** rng.uniform(-1074, math.log2(gate))))
+    # The gate itself, and the largest arguments.
+    edge = [neighbour(gate, s) for s in range(-4, 5)] + [neighbour(HIGH_GATE, s) for s in
+                                                           range(-4, 5)]
+    outside = edge + [0.0, -0.0, math.inf, -math.inf, math.nan, 5e-324, -5e-324, 2.0**-1022]
+    # Scalar core: the rows j and remainders rho about j pi/32, near the poles, tiny arguments,
+    # and large ones of each reduction.
+    core = []
+    with gmpy2.local_context(gmpy2.get_context(), precision=300):
+        step = gmpy2.const_pi() / 32
+    rho_top = float(step_remainder_top())
+    n_end = int(TANGENT_LARGE / float(step)) - 1
+    for _ in range(CHECK_PAIRS // 2):
+        n = rng.randrange(-n_end, n_end)
+        rho = rng.choice((rho_top, -rho_top, rng.uniform(-rho_top, rho_top),
+                          rng.uniform(-1, 1) * 2.0 ** rng.uniform(-60, -4)))
+        core.append(near(n * step, rho))
+    for _ in range(CHECK_PAIRS // 8):
+        x = near(quarter_turns(rng.randrange(1, int(TANGENT_LARGE / 1.5))), 0)
+        core.append(neighbour(x, rng.randrange(-2, 3)) * rng.choice((1, -1)))
+        core.append(rng.choice((1, -1)) * 2.0 ** rng.uniform(-1074, math.log2(CORE_TINY) + 2))
+    large = []
+    for _ in range(CHECK_PAIRS // 2):
+        e = rng.choice((rng.uniform(math.log2(TANGENT_LARGE), 23.5),
+                        rng.uniform(22.5, 30.5), rng.uniform(29.5, 1024)))
+        large.append(rng.choice((1, -1)) * min(2.0 ** e, sys.float_info.max))
+    for e in range(30, 1024, 7):  # the doubles of some binades nearest to multiples of pi/2
+        large.append(rng.choice((1, -1)) * hardest_in_binade(e, rng))
+    calls = [[x] for x in outside + edge]
+    worst_found = [[e[0] for e in call] for call in library.worst_found(name)]
+    calls += worst_found + [[w[0]] for w in worst_found]  # the whole call, and an element alone
+    # Random neighbours in the fast range, calls of every length.
+    rng.shuffle(fast)
+    calls += in_calls_of_up_to(33, fast, rng)
+    # Elements of the scalar core, each beside an element outside the fast range, which sends
+    # the pair there; and pairs that mix fast and slow elements.
+    slow = large + outside
+    for x in core:
+        partner = rng.choice(slow)
+        calls.append([x, partner] if rng.random() < 0.5 else [partner, x])
+    mixed = large + rng.sample(fast, len(large))
+    rng.shuffle(mixed)
+    return calls + in_calls_of_up_to(17, mixed, rng)
+
+
+def in_calls_of_up_to(longest, elements, rng):
+    """The elements in order, cut into calls of random lengths from 1 to `longest`."""
+    calls, i = [], 0
+    while i < len(elements):
+        n = rng.randrange(1, longest + 1)
+        calls.append(elements[i:i + n])
+        i += n
+    return calls
+
+
+def hardest_in_binade(e, rng):
+    """A double of the binade 2^e near a multiple of pi/2: a multiple of the denominator of a
+    convergent of 2^(e-52)/(pi/2)."""
+    with gmpy2.local_context(gmpy2.get_context(), precision=1500):
+        _, found = quarter_turn_convergents(e)
+    q = rng.choice(found[-3:])
+    c = -(-(2**52) // q)
+    return math.ldexp(c * q, e - 52) if c * q < 2**53 else math.ldexp(2**52 + rng.randrange(2**52),
+                                                                      e - 52)
+
+
+def check_models():
+    for name, model in MODELS.items():
+        gate = HIGH_GATE if name == "Tan_64f_A53" else LOW_GATE
+        calls = check_draws(name, gate, library.random(name))
+        library.check(name, model, [(call,) for call in calls])
+
+
 def prove():
-    rigorous.check_written(
-        [TWO_BY_PI, *LONG_PARTS, *FOUR_PARTS, *P[1:], *Q[1:], *STEP_PARTS, *POLE_PARTS, POLE_SHORT,
-         *QUARTER_FOUR, *QUARTER_FIVE, *MULTIPLICATION_PI_BY_4], "trig", "numeric")
+    check_models()
     # The module's own arithmetic on the ends of intervals runs in the current context: at the
     # intervals' precision, it keeps their digits.
     with gmpy2.local_context(gmpy2.get_context(), precision=HIGH):
         return proofs()
 
 
+def in_a_child(function, *arguments):
+    """Starts function(*arguments) in a process of its own (forked, so that it sees all that this
+    one has made) and returns what waits for its value, or raises its error; or, called with
+    discard, only waits for the process to end."""
+    read, write = os.pipe()
+    pid = os.fork()
+    if pid == 0:
+        os.close(read)
+        try:
+            outcome = (True, function(*arguments))
+        except BaseException as error:  # noqa: BLE001 - handed to the parent
+            outcome = (False, error)
+        with os.fdopen(write, "wb") as out:
+            pickle.dump(outcome, out)
+        os._exit(0)
+    os.close(write)
+
+    def result(discard=False):
+        with os.fdopen(read, "rb") as source:
+            data = source.read()
+        os.waitpid(pid, 0)
+        if discard:
+            return None
+        if not data:
+            raise ProofError(f"{function.__name__} ended without a result")
+        done, value = pickle.loads(data)
+        if not done:
+            raise value
+        return value
+    return result
+
+
 def proofs():
-    k_end = int(FAST_END * TWO_BY_PI + Fraction(1, 2))
-    high, _ = vector_bound(high_accuracy_evaluation, high_accuracy_remainder_error(k_end))
-    low, _ = vector_bound(low_accuracy_evaluation, low_accuracy_remainder_error(k_end))
+    check_structure()
+    high, low = (Fraction(HIGH_GATE), Fraction(LOW_GATE))
     rows = core_rows()
     top = step_remainder_top() * (1 + WIDEN)
-    series = core_series_errors(rows, top)
+    # Sollya's bounds, which take most of the time that is not spent here, are found meanwhile.
+    with concurrent.futures.ThreadPoolExecutor(3) as sollya:
+        high_approximation, low_approximation = (
+            sollya.submit(approximation_errors, vector_pieces(end)[1]) for end in (high, low))
+        series = sollya.submit(core_series_errors, rows, top)
+        by_multiplication = multiplication_remainder()
+        hardest = hardest_by_multiplication()
+        high, _ = vector_bound(high_accuracy_evaluation,
+                               high_accuracy_remainder_error(last_k(high)), high,
+                               high_approximation)
+        low, _ = vector_bound(low_accuracy_evaluation, low_accuracy_remainder_error(last_k(low)),
+                              low, low_approximation)
+        series = series.result()
     cot_error = cot_series_error(rows[16], top)
-    direct, _ = core_bound(False, rows, series, cot_error)
-    by_multiplication = multiplication_remainder()
-    hardest = hardest_by_multiplication()
     if hardest > by_multiplication[0]:
         raise ProofError(f"the reduction by multiplication misses by {float(hardest)}, beyond "
                          "its proven bound")
-    large, _ = core_bound(True, rows, series, cot_error, by_multiplication)
+    large = in_a_child(core_bound, True, rows, series, cot_error, by_multiplication)
+    try:
+        direct, _ = core_bound(False, rows, series, cot_error)
+    except BaseException:
+        large(discard=True)
+        raise
+    large, _ = large()
     core = max(direct, large)
+    # Where a bound is below 3/2, every |Y - y| that went into it is below one ulp, so that Y
+    # rounded to the power of two that it passes and no piece took the whole ulp of the grid
+    # above: as the module's text says of the high-accuracy path and the scalar core.
+    for path, bound in (("the high-accuracy path", high), ("the scalar core", core)):
+        if bound >= Fraction(3, 2):
+            raise ProofError(f"{path} is bounded by {float(bound):.6f} ulp only: its |Y - y| may "
+                             "reach an ulp, and Y round past a power of two on the grid above")
     return {
         "Tan_64f_A53": rigorous.Bound(
             figure=max(high, core),
@@ -1123,5 +1646,6 @@ def proofs():
         "Tan_64f_A50": rigorous.Bound(
             figure=max(low, core),
             where="results just below 1, r near pi/4, k near 81000: the approximation, the "
-                  "roundings of r, of P and Q in double, and k P4 left uncorrected"),
+                  "roundings of r, of P and Q in double, k P4 left uncorrected, and the quotient "
+                  "past 1 rounded on the coarser grid above"),
     }
