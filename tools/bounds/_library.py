@@ -5,7 +5,9 @@ Each proof holds an executable model of its kernel: the same steps in the same o
 precision, double steps in Python floats and extended steps in MPFR at 64 bits. `check` runs the
 model and the build side by side on the same calls and stops at the first element whose bits
 differ, so that the arithmetic a proof bounds is the arithmetic the library does, and a changed
-kernel fails until its model, and so its proof, follows.
+kernel fails until its model, and so its proof, follows. Where a change would move only results
+too rare for any sample to show, such as the order of a sum of terms far below an ulp, the model
+also holds the text of those steps, and `require_modelled` fails where the kernel reads otherwise.
 """
 
 import ctypes
@@ -199,11 +201,7 @@ def worst_found(name):
     text = _text(CATALOGUE)
     calls = []
     for match in re.finditer(rf'\.export_name = "{name}",\s*\.call = \{{', text):
-        depth, end = 1, match.end()
-        while depth:
-            depth += {"{": 1, "}": -1}.get(text[end], 0)
-            end += 1
-        elements = re.findall(r"\{([^{}]*)\}", text[match.end() : end - 1])
+        elements = re.findall(r"\{([^{}]*)\}", braced(text, match.end()))
         calls.append([tuple(float(value(v)) for v in e.split(",")) for e in elements])
     if not calls:
         raise ProofError(f"the catalogue keeps no worst found of {name}")
@@ -226,19 +224,46 @@ def constant(path, name, after=None):
             break
     else:
         raise ProofError(f"no constant {name} in {path}")
-    braced = bool(match[2])
-    if braced:
-        depth, end = 1, match.end()
-        while depth:
-            depth += {"{": 1, "}": -1}.get(text[end], 0)
-            end += 1
-        body = text[match.end() : end - 1]
+    if match[2]:
+        body = braced(text, match.end())
     else:
         body = text[match.end() : text.index(";", match.end())]
     values = [_entry(t) for t in _NUMBER.findall(body)]
     if not values:
         raise ProofError(f"{name} in {path} is not written as numbers: {body.strip()}")
-    return values if braced or len(values) > 1 else values[0]
+    return values if match[2] or len(values) > 1 else values[0]
+
+
+def braced(text, start):
+    """What text holds from `start`, just after an opening brace, up to the brace that closes it."""
+    depth, end = 1, start
+    while depth:
+        depth += {"{": 1, "}": -1}.get(text[end], 0)
+        end += 1
+    return text[start : end - 1]
+
+
+def statements(path, declaration):
+    """The statements of the function that the source at `path` declares as `declaration` (its
+    text up to the opening brace), on one line, without comments."""
+    text = _without_comments(_text(path))
+    head = r"\s*".join(re.escape(word) for word in declaration.split())
+    match = re.search(rf"(?<![\w:]){head}\s*\{{", text)
+    if not match:
+        raise ProofError(f"{path} declares no {declaration}")
+    return " ".join(braced(text, match.end()).split())
+
+
+def require_modelled(path, steps):
+    """Fails unless each function of `steps` ({declaration: statements}) still reads in the source
+    at `path` as the model runs it. It guards the steps where a change moves only rare results,
+    such as the order of a sum of terms far below an ulp, which no sample may show."""
+    for declaration, written in steps.items():
+        found = statements(path, declaration)
+        if re.sub(r"\s", "", found) != re.sub(r"\s", "", written):
+            raise ProofError(
+                f"the model knows no {declaration} like {found} in {path}, only {written}"
+            )
 
 
 # ---------------------------------------------------------------------------------------------

@@ -84,11 +84,7 @@ def _member(name):
         body, base = _struct(text, struct)
         match = re.search(rf"\b{name}\([^)]*\)\s*\{{", body)
         if match:
-            depth, end = 1, match.end()
-            while depth:
-                depth += {"{": 1, "}": -1}.get(body[end], 0)
-                end += 1
-            return " ".join(body[match.end() : end - 1].split())
+            return " ".join(_library.braced(body, match.end()).split())
         struct = base
     raise rigorous.ProofError(f"the atanh kernel's {name} is not where it was in {SOURCE}")
 

@@ -120,6 +120,24 @@ def compensated(t, row):
     return head, (tail + small) + c0l
 
 
+# The sum as `compensated` above runs it. Its last sums gather terms far below an ulp, and a change
+# of their order moves results too rarely for any sample to show: a change fails here until the
+# model follows.
+_library.require_modelled(SUMS, {
+    "template <std::size_t first, std::size_t length> "
+    "HeadTail<F64x2> compensated(F64x2 t, const std::array<F64x2, length>& row)":
+        "const HeadTail<F64x2> c0 = {row[first], row[first + 1]}; "
+        "const HeadTail<F64x2> c1 = {row[first + 2], row[first + 3]}; "
+        "const auto slope = "
+        "two_sided_sum(c1.head, horner_slice<first + 4, length - first - 4>(t, row) * t); "
+        "const auto [slope_head, slope_tail] = "
+        "with_short_head<26, F64x2>({slope.head, slope.tail + c1.tail}); "
+        "const auto [t_head, t_tail] = split_by_cutting<26>(t); "
+        "const auto sum = two_sided_sum(c0.head, slope_head * t_head); "
+        "const F64x2 small = (slope_tail * t_tail + t_tail * slope_head) + t_head * slope_tail; "
+        "return {sum.head, (sum.tail + small) + c0.tail};",
+})
+
 def erf(x):
     """One element. The kernel redoes only the lanes below TINY_BOUND, by x times the slope at 0
     in the x87 unit at 64 bits, and its formula works lane by lane: no element's result depends on

@@ -236,6 +236,61 @@ def model_tiny(e):
     return ((rise_tail + trailing) + rise_head) * scale + (raised * leading) * TINY_LOWER
 
 
+# The kernel's steps as the model above runs them. Where a step only reorders or regroups terms
+# far below an ulp, or cuts a head at another bit, the results that change are too rare for any
+# sample to show, so such a change to these functions fails here until the model follows.
+_library.require_modelled(SCHEMES, {
+    "template <const auto& table, int terms> Log2Terms log2_terms(F64x2 x, int lift)":
+        "constexpr unsigned rows = std::size(table) - 1; "
+        "constexpr Flt64 upper_rows_from = 1.5 - 0.5 / rows; "
+        "const F64x2 k = reduce_log(x, upper_rows_from / 2).k - static_cast<Flt64>(lift); "
+        "const auto [rcp, log_head, log_tail] = "
+        "gather(table, nearest_row<std::countr_zero(rows)>(x)); "
+        "const F64x2 m = significand_of(x); "
+        "const auto [m_head, m_tail] = split_by_cutting<26>(m); "
+        "const F64x2 product = rcp * m; "
+        "const F64x2 v_head = product - short_log2_e; "
+        "const F64x2 v_tail = (m_head * rcp - product) + m_tail * rcp; "
+        "const F64x2 v = v_head + v_tail; "
+        "return { {k + log_head, log_tail}, {v_head, v_tail}, "
+        "horner_slice<0, terms>(v, pow_log2_series) * v};",
+    "inline HeadTail<F64x2> sum_of(const Log2Terms& log)":
+        "const auto first = ordered_sum(log.coarse.head, log.v.head); "
+        "const auto second = ordered_sum(first.head, log.v.tail); "
+        "return ordered_sum(second.head, "
+        "((second.tail + first.tail) + log.coarse.tail) + log.series);",
+    "inline PowExponent reduce_exponent(HeadTail<F64x2> log, F64x2 y)":
+        "const auto w = split_by_cutting<26>(log.head); "
+        "const auto [y_head, y_tail] = split_by_cutting<26>(y); "
+        "PowExponent e = reduce_exponent(w.head * y_head); "
+        "e.r_tail = ((w.tail * y_tail + w.tail * y_head) + y_tail * w.head) + log.tail * y; "
+        "e.r = e.r_tail + e.r_head; return e;",
+    "inline F64x2 exp2_rise(F64x2 r, F64x2 head, F64x2 tail)":
+        "const F64x2 high_terms = "
+        "(((horner_slice<4, 2>(r, pow_exp2_series) * r) * r) * r) * r; "
+        "const F64x2 middle_terms = (horner_slice<2, 2>(r, pow_exp2_series) * r) * r; "
+        "return ((high_terms * head + tail) + middle_terms * head) "
+        "+ (r * pow_exp2_series[1]) * head;",
+})
+_library.require_modelled(KERNEL, {
+    "F64x2 tiny_power(const PowExponent& e)":
+        "constexpr Flt64 lower = 0x1p-111; "
+        "const auto raised_scale = power_of_two<F64x2>(e.whole() + 111); "
+        "const F64x2 scale = lower * raised_scale; "
+        "const auto [head, tail] = e.head_and_tail(); "
+        "if (high_word(((head * raised_scale) * lower)[0]) > high_word(least_normal<Flt64>)) { "
+        "const F64x2 slope = horner_slice<1, 5>(e.r, pow_exp2_series); "
+        "const F64x2 rise = slope * e.r; "
+        "const F64x2 bulk = leading_bits<29>(rise); "
+        "const F64x2 rest = slope * (e.r_tail - (e.r - e.r_head)) + (rise - bulk); "
+        "const auto [upper, lower_part] = split_by_cutting<21>(head); "
+        "const F64x2 small = tail + ((rise * tail + lower_part * rest) + rest * upper); "
+        "return (((small + lower_part * bulk) + bulk * upper) + head) * scale; } "
+        "const auto [leading, trailing] = split_by_cutting<5>(head); "
+        "const auto rise = split_by_cutting<21>(exp2_rise(e.r, head, tail)); "
+        "return ((rise.tail + trailing) + rise.head) * scale + (raised_scale * leading) * lower;",
+})
+
 def is_integer(a):
     big = 2.0**52
     return a >= big or (a + big) - big == a

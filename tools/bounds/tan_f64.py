@@ -371,6 +371,75 @@ def scalar_tangent(x):
     return leading[0] + (((higher_terms(r, row[2:]) + tails) + leading[1]) - pole[1])
 
 
+# The vector paths' steps as the model above runs them. The terms after the second of P and Q are
+# far below an ulp of the result, and the shared division's last roundings land on an ulp of it only
+# rarely, so a change there moves results too rarely for any sample to show: a change to these
+# functions fails here until the model follows.
+library.require_modelled(KERNEL, {
+    "static Reduced prepare(F64x2 x)":
+        "const auto [k, bits] = nearest_quadrant(abs(x)); "
+        "const auto rough = subtract_multiple_with_tail(abs(x), k, long_parts); "
+        "const auto [head, tail] = ordered_sum(rough.head, rough.tail); "
+        "const F64x2 z = (head + tail) * (head + tail); "
+        "return {bits, {with_tangent_sign(head, bits, x), with_tangent_sign(tail, bits, x)}, "
+        "horner_slice<2, 2>(z, p) * z, horner_slice<2, 2>(z, q) * z};",
+    "static Fraction fraction(const Reduced& x, int lane)":
+        "const Flt80 r = Flt80{x.r.head[lane]} + x.r.tail[lane]; "
+        "const Flt80 rise = r * (1 + (r * r) * (Flt80{x.p_rest[lane]} + p[1])); "
+        "const Flt80 run = 1 + (r * r) * (Flt80{x.q_rest[lane]} + q[1]); "
+        "const bool odd = x.k[lane] % 2 != 0; "
+        "return {select(odd, run, rise), select(odd, rise, run)};",
+    "static F64x2 fast(const Reduced& x)":
+        "const Fraction a = fraction(x, 0); const Fraction b = fraction(x, 1); "
+        "const Flt80 inverse = 1 / (a.denominator * b.denominator); "
+        "return F64x2{static_cast<Flt64>(a.numerator * b.denominator * inverse), "
+        "static_cast<Flt64>(b.numerator * a.denominator * inverse)};",
+    "static ReducedTangent<F64x2> prepare(F64x2 x)":
+        "return reduce_tangent(x, Ratio::half_pi_parts);",
+    "static F64x2 fast(const ReducedTangent<F64x2>& x)":
+        "const F64x2 z = x.r * x.r; "
+        "return x.from_ratio(horner(z, Ratio::p) * x.r, horner(z, Ratio::q));",
+})
+
+# The scalar core's steps as the model above runs them. Its last sums gather terms far below an
+# ulp of the result, and a change of their order moves results too rarely for any sample to show:
+# a change to these functions fails here until the model follows.
+library.require_modelled(CORE, {
+    "HeadTail<Flt64> pole_term(HeadTail<Flt64> x)":
+        "const Flt64 n = round_by_shifter(x.head * inverse_pi_by_32, "
+        "16 * integer_shifter<Flt64>).value; "
+        "const auto distance = subtract_multiple_with_tail(x.head, n, pole_parts); "
+        "const Flt64 head = leading_bits<35>(subtract_multiple(x.head, n, pole_parts_short)); "
+        "const Flt64 tail = (distance.head - head) + (distance.tail + x.tail); "
+        "const Flt64 inverse = 1 / head; "
+        "const Flt64 inverse_head = leading_bits<18>(inverse); "
+        "return {inverse_head, inverse * ((1 - inverse_head * head) - inverse * tail)};",
+    "Flt64 higher_terms(Flt64 r, const Flt64* c)":
+        "const Flt64 r2 = r * r; const Flt64 r4 = r2 * r2; "
+        "const auto two = [&](int n) { return horner(r, c[n], c[n + 1]); }; "
+        "const auto three = [&](int n) { return two(n) + c[n + 2] * r2; }; "
+        "const Flt64 low = (two(2) * r2 + c[4] * r4) + three(5) * (r * r4); "
+        "const Flt64 high = ((two(8) + two(10) * r2) + c[12] * r4) + three(13) * (r * r4); "
+        "return low + high * (r4 * r4);",
+    "Flt64 dTan(Flt64 x)":
+        "if (!is_finite(x)) return x - x; "
+        "if (abs(x) < tiny) return inexactly(x); "
+        "const auto [quadrant, y] = reduce_if_large(x, tangent_large); "
+        "const auto [n, bits] = round_by_shifter(y.head * inverse_pi_by_32); "
+        "const auto [r, r_tail] = subtract_multiple_with_tail(y.head, n, step_parts); "
+        "const uint32_t j = (static_cast<uint32_t>(bits) + quadrant * quarter_turn) "
+        "% (whole_turn / 2); "
+        "const Flt64* row = dTanTab[j]; "
+        "const HeadTail<Flt64> c0 = {row[0], row[1]}; "
+        "const HeadTail<Flt64> c1 = {row[2], row[3]}; "
+        "const bool near_pole = j >= 9 && j <= 23; "
+        "const auto pole = near_pole ? pole_term(y) : HeadTail<Flt64>{0, 0}; "
+        "const auto linear = ordered_sum(r * c1.head, r * c1.tail); "
+        "const Flt64 tails = (linear.tail + (c1.head + c1.tail) * (r_tail + y.tail)) + c0.tail; "
+        "const auto leading = ordered_sum(c0.head - pole.head, linear.head); "
+        "return leading.head + (((higher_terms(r, row + 2) + tails) + leading.tail) - pole.tail);",
+})
+
 def by_blocks(pair, gate):
     """The loop of both exports: pairs wholly inside the fast range take `pair`, any other pair
     the scalar core element by element; a last element alone takes `pair` with itself."""
