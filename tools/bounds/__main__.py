@@ -110,6 +110,10 @@ def main(arguments):
     if arguments[:1] == ["--seed"] and len(arguments) > 1:
         seed, arguments = arguments[1], arguments[2:]
     os.environ[_library.SEED_VARIABLE] = seed
+    try:
+        _library.require_toolkit()
+    except rigorous.ProofError as error:
+        sys.exit(f"The models: {error}")
     print(f"The models are checked against {os.environ.get(_library.LIBRARY_VARIABLE)} on draws "
           f"from seed {seed} (--seed {seed} draws them again).")
     names = [

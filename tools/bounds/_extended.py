@@ -431,6 +431,161 @@ def sincosl(x):
     return a.as_sin(c if a.n & 2 else s), a.as_cos(s if a.n & 2 else c)
 
 
+# The routines' steps as the model above runs them. Their results are rounded from 64 bits to 53
+# or 24, so that a change of order among terms far below an ulp of 64 bits moves a result only
+# once in thousands of millions: a change to these functions fails here until the model follows.
+_library.require_modelled(EXP_SOURCE, {
+    "inline ReducedExponent reduce_by_ln2(Flt80 x, auto head_of)":
+        "constexpr Flt80 inverse_step = 0x1.71547652b82fep8L; constexpr Split step = "
+        "{0x1.62e42ffp-9L, -0x1.718432a1b0e26p-43L}; const Flt80 n = nearest_integer(x * "
+        "inverse_step); const Flt80 exact = x - n * step.head; const Flt80 correction = n * "
+        "step.tail; const Flt80 head = head_of(exact - correction); const int m = "
+        "(static_cast<int>(n) + 128) >> 8; return {m, static_cast<int>(n) - 256 * m, {head, "
+        "(exact - head) - correction}};",
+    "inline Split exp2_fraction(int j)":
+        "const auto& row = tez_kro_core_expl_table_256[128 + j]; return {row[0], row[1]};",
+    "inline Flt80 exp_near_zero(Flt80 x)":
+        "constexpr Flt80 quadratic = 0x1.0000000000000002p-1L; static constexpr Flt80 cubic[]"
+        " = {0x1.0000000000aaaaaap-1L, 0x1.5555555556666666p-3L}; static constexpr Flt80 "
+        "quintic[] = {0x1.fffffffffffffd28p-2L, 0x1.5555555555555216p-3L, "
+        "0x1.55555582d82d85dcp-5L, 0x1.111111381381385p-7L}; static constexpr Flt80 nonic[] ="
+        " {0.5L, 0x1.5555555555555556p-3L, 0x1.555555555555e948p-5L, "
+        "0x1.111111111111a504p-7L, 0x1.6c16c16aa4e1e462p-10L, 0x1.a01a019e50b4aa42p-13L, "
+        "0x1.a01c516ba2868cd6p-16L, 0x1.71e05454b977a8f4p-19L}; const Flt80 x2 = x * x; if "
+        "(abs(x) >= 0x1p-11L) return (1 + x) + x2 * in_two_chains(x, nonic); if (abs(x) >= "
+        "0x1p-18L) return (1 + x) + x * in_two_chains_from_z(x, quintic); if (abs(x) >= "
+        "0x1p-26L) return 1 + (x + (horner(x, cubic) * x) * x); return 1 + (x + (quadratic * "
+        "x) * x);",
+    "inline Flt80 own_zels_expl_scalar(Flt80 x)":
+        "constexpr Flt80 overflow_from = 0x1.62e42fefa39ef358p13L; constexpr Flt80 zero_from "
+        "= -0x1.6441888ed38403dp13L; if (abs(x) < 0x1p-5L) return exp_near_zero(x); if "
+        "(!(abs(x) < overflow_from)) [[unlikely]] { if (is_nan(x)) return x; if (x > 0) "
+        "return infinity80; if (x <= zero_from) return 0; } const auto [m, j, r] = "
+        "reduce_by_ln2(x, [](Flt80 rest) { return split_at<-31>(rest).head; }); const Flt80 "
+        "sum = r.head + r.tail; const Flt80 r2 = sum * sum; const Flt80 higher = "
+        "odd_terms(r2, exp_series) * sum + horner_slice<2, 2, 2>(r2, exp_series) * r2; const "
+        "Flt80 p = r.tail + r2 * (higher + exp_series[0]); const auto [head, tail] = "
+        "exp2_fraction(j); return scaled((head + head * r.head) + (tail + (tail * (r.head + "
+        "p) + head * p)), m);",
+})
+_library.require_modelled(SIN_COS_SOURCE, {
+    "explicit ReducedAngle(Flt80 x) : negative_(x < 0)":
+        "const Flt80 y = abs(x); const auto [n, r] = in_first_octant(y) ? Octants{0, {y, 0}} "
+        ": reduce_by_pi4(y); n_ = n; r_ = split_keeping<11>(r.head); r_.tail += r.tail;",
+    "Flt80 sin_r() const":
+        "const Split f = beyond_first_term(sin_series); const auto [sum, error] = "
+        "ordered_sum(r_.head, f.head * r_.head); return sum + ((r_.tail + (r_.tail * f.head +"
+        " f.tail * r())) + error);",
+    "Flt80 cos_r() const":
+        "const Split f = beyond_first_term(cos_series); const auto [sum, error] = "
+        "ordered_sum(1.0L, f.head); return sum + (f.tail + error);",
+    "Split beyond_first_term(const SplitSeries<9>& c) const":
+        "const Flt80 head2 = r_.head * r_.head; const Flt80 head4 = head2 * head2; const "
+        "Flt80 d2 = r_.head * r_.tail + r_.tail * r(); const Flt80 r2 = d2 + head2; const "
+        "Flt80 d4 = d2 * head2 + d2 * r2; const Flt80 exact = c.heads[1] * head4 + c.heads[0]"
+        " * head2; const Flt80 rest = wanted == Wanted::Both ? r2 * horner(r2, c.rest) : "
+        "in_two_chains_from_z(r2, d4 + head4, c.rest); const Flt80 inexact = (rest + d4 * "
+        "c.heads[1]) + d2 * c.heads[0]; const Flt80 head = split_keeping<10>(exact + "
+        "inexact).head; return {head, (exact - head) + inexact};",
+    "inline Flt80 own_zels_sinl_scalar(Flt80 x)":
+        "if (!is_finite(x)) return no_angle(x); if (abs(x) < sin_cos_ladders_end) return "
+        "odd_ladder(x, sin_ladder); const ReducedAngle<Wanted::One> angle(x); return "
+        "angle.signed_as_sin(angle.swaps() ? angle.cos_r() : angle.sin_r());",
+    "inline Flt80 own_zels_cosl_scalar(Flt80 x)":
+        "if (!is_finite(x)) return no_angle(x); if (abs(x) < sin_cos_ladders_end) return "
+        "even_ladder(x, cos_ladder, AddOne::Last); const ReducedAngle<Wanted::One> angle(x); "
+        "return angle.signed_as_cos(angle.swaps() ? angle.sin_r() : angle.cos_r());",
+    "inline Pair<Flt80> own_zels_sincosl_scalar(Flt80 x)":
+        "if (!is_finite(x)) return {no_angle(x), no_angle(x)}; if (abs(x) < "
+        "sin_cos_ladders_end) return {odd_ladder(x, sin_ladder), even_ladder(x, cos_ladder, "
+        "AddOne::Last)}; const ReducedAngle<Wanted::Both> angle(x); const Flt80 s = "
+        "angle.sin_r(); const Flt80 c = angle.cos_r(); return "
+        "{angle.signed_as_sin(angle.swaps() ? c : s), angle.signed_as_cos(angle.swaps() ? s :"
+        " c)};",
+})
+_library.require_modelled(SERIES_SOURCE, {
+    "inline Flt80 odd_ladder(Flt80 x, const Ladder& c, const Rungs& rungs)":
+        "const Flt80 x2 = x * x; if (abs(x) >= rungs.four_from) return x + x * "
+        "in_two_chains_from_z(x2, c.four); if (abs(x) >= rungs.two_from) return x + x * (x2 *"
+        " horner(x2, c.two)); if (abs(x) >= negligible) return x + ((c.one * x) * x) * x; "
+        "return x;",
+    "inline Flt80 even_ladder(Flt80 x, const Ladder& c, AddOne add_one)":
+        "const Flt80 x2 = x * x; if (abs(x) >= c.rungs.four_from) { if (add_one == "
+        "AddOne::Last) return in_two_chains_from_z(x2, c.four) + 1; const Flt80 x4 = x2 * x2;"
+        " return (1 + x4 * odd_terms(x4, c.four)) + x2 * even_terms(x4, c.four); } if (abs(x)"
+        " >= c.rungs.two_from) return 1 + x2 * horner(x2, c.two); return 1 + x * (c.one * x);",
+    "inline EvenPowers even_powers(Flt80 x, Flt80 head)":
+        "const Flt80 head2 = head * head; const Flt80 d = (x + head) * (x - head); return "
+        "{{head2, d}, {head2 * head2, d * ((d + head2) + head2)}};",
+    "Split split_series(const EvenPowers& p, const SplitSeries<terms>& c)":
+        "const Flt80 rest = in_two_chains_from_z(p.x2(), p.x4(), c.rest); const Flt80 tail = "
+        "p.square.tail * c.heads[0] + (p.fourth.tail * c.heads[1] + rest); const Flt80 head ="
+        " p.square.head * c.heads[0] + p.fourth.head * c.heads[1]; return {head, (tail + "
+        "head) - head};",
+})
+_library.require_modelled(PI4_SOURCE, {
+    "Flt80 truncated(Flt80 x)":
+        "Flt80Fields fields = fields_of(x); fields.significand &= ~uint64_t{0} << dropped; "
+        "return from_fields(fields);",
+    "inline Octants own_zels_reduce_pi04l(Flt80 y)":
+        "const int excess = fields_of(y).exponent() - 34; const Flt80* piece = four_on_pi_31l"
+        " + excess / 31; const Flt80 high = truncated<32>(y * 0x1p-217L); const Flt80 low = y"
+        " * 0x1p-217L - high; Split lead = {0, 0}; if (excess % 31 >= 17) { const auto [sum, "
+        "error] = ordered_sum(piece[0] * low, piece[1] * high); lead = {sum - "
+        "truncated<24>(sum + error), error}; ++piece; } const auto upper = [&](int k) { "
+        "return piece[k] * high; }; const auto lower = [&](int k) { return piece[k] * low; };"
+        " const Flt80 first = lead.head + lower(0); const Flt80 sum = first + upper(1); const"
+        " Flt80 error = ((first + lead.tail) - sum) + upper(1); const auto whole = "
+        "static_cast<int64_t>(((sum + error) + lower(1)) + upper(2)); const int odd = "
+        "static_cast<int>(whole & 1); Flt80 fraction = (error + (sum - whole)) - odd; for "
+        "(int k = 1; k <= 3; ++k) fraction = (fraction + lower(k)) + upper(k + 1); for (int k"
+        " = 4; k <= 5; ++k) fraction += lower(k) + upper(k + 1); const auto [head, tail] = "
+        "ordered_sum(fraction, lower(6) + upper(7)); const Flt80 r = head * pi_by_4.head + "
+        "(tail * pi_by_4.head + (tail + head) * pi_by_4.tail); return "
+        "{static_cast<uint32_t>(whole + odd), split_keeping<51>(r)};",
+    "Split less_multiple(Flt80 y, Flt80 n, const Flt64 (&parts)[count])":
+        "Split r = split_keeping<31>(y - n * parts[0]); repeat<count - 1>([&](int k) { const "
+        "Flt80 product = n * parts[k + 1]; const Flt80 head = r.head - product; r = {head, "
+        "r.tail + ((r.head - head) - product)}; }); return r;",
+    "inline Octants reduce_by_pi4(Flt80 y)":
+        "static constexpr Flt64 three_parts[] = {0x1.921fb54442dp-1, 0x1.8469898cc518p-49, "
+        "-0x1.fc8f8cbb5bf6cp-98}; static constexpr Flt64 five_parts[] = {0x1.921fb544p-1, "
+        "0x1.0b4611a6p-35, 0x1.3198a2ep-70, 0x1.b839a252p-105, 0x1.27044533e63ap-143}; if (y "
+        ">= 0x1p30L) [[unlikely]] return own_zels_reduce_pi04l(y); const int n = "
+        "(static_cast<int>(y * four_by_pi) + 1) & ~1; return {static_cast<uint32_t>(n), y < "
+        "0x1p17L ? less_multiple(y, n, three_parts) : less_multiple(y, n, five_parts)};",
+})
+_library.require_modelled(SIN_COS_SOURCE, {
+    "Flt80 signed_as_sin(Flt80 value) const":
+        "return negated_if(negative_ != ((n_ & 4) != 0), value);",
+    "Flt80 signed_as_cos(Flt80 value) const":
+        "return negated_if(((n_ + 2) & 4) != 0, value);",
+    "Flt80 r() const":
+        "return r_.head + r_.tail;",
+})
+_library.require_modelled(PI4_SOURCE, {
+    "inline bool in_first_octant(Flt80 y)":
+        "return y * four_by_pi < 1;",
+})
+_library.require_modelled("complex_elem/ext/arithmetic.h", {
+    "inline Flt80 negated_if(bool negate, Flt80 x)":
+        "static constexpr Flt64 unit[] = {1, -1}; return x * unit[negate];",
+    "Split split_at(Flt80 x)":
+        "constexpr Flt80 shifter = 1.5 * power_of_two<Flt64>(63 + place); const Flt80 head = "
+        "(x + shifter) - shifter; return {head, x - head};",
+    "Split split_keeping(Flt80 x)":
+        "constexpr Flt80 factor = 1.5 * power_of_two<Flt64>(63 - kept); const Flt80 shifter ="
+        " factor * x; const Flt80 head = (x + shifter) - shifter; return {head, x - head};",
+    "inline Flt80 nearest_integer(Flt80 x)":
+        "return split_at<0>(x).head;",
+    "inline Flt80 scaled(Flt80 x, int n)":
+        "if (-Format<Flt64>::bias < n && n <= Format<Flt64>::bias) [[likely]] return x * "
+        "power_of_two<Flt64>(n); const auto factor = [](int m) { return "
+        "from_fields({uint64_t{1} << 63, static_cast<std::uint16_t>(m + Flt80Fields::bias)});"
+        " }; return (x * factor(n / 2)) * factor(n - n / 2);",
+})
+
+
 def grid(x):
     """The largest power of two of which the dyadic x is a multiple."""
     x = abs(Fraction(x))

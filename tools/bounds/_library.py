@@ -243,27 +243,139 @@ def braced(text, start):
     return text[start : end - 1]
 
 
-def statements(path, declaration):
+def statements(path, declaration, after=None):
     """The statements of the function that the source at `path` declares as `declaration` (its
-    text up to the opening brace), on one line, without comments."""
+    text up to the opening brace), the first after the text `after` where it is given, on one
+    line, without comments."""
     text = _without_comments(_text(path))
+    start = 0 if after is None else text.find(after)
+    if start < 0:
+        raise ProofError(f"{after!r} is not in {path}")
     head = r"\s*".join(re.escape(word) for word in declaration.split())
-    match = re.search(rf"(?<![\w:]){head}\s*\{{", text)
+    match = re.compile(rf"(?<![\w:]){head}\s*\{{").search(text, start)
     if not match:
         raise ProofError(f"{path} declares no {declaration}")
     return " ".join(braced(text, match.end()).split())
 
 
-def require_modelled(path, steps):
-    """Fails unless each function of `steps` ({declaration: statements}) still reads in the source
-    at `path` as the model runs it. It guards the steps where a change moves only rare results,
-    such as the order of a sum of terms far below an ulp, which no sample may show."""
+def require_modelled(path, steps, after=None):
+    """Fails unless each function of `steps` ({declaration: statements}, each the first after
+    `after` where it is given) still reads in the source at `path` as the model runs it. It
+    guards the steps where a change moves only rare results, such as the order of a sum of terms
+    far below an ulp, which no sample may show."""
     for declaration, written in steps.items():
-        found = statements(path, declaration)
+        found = statements(path, declaration, after)
         if re.sub(r"\s", "", found) != re.sub(r"\s", "", written):
             raise ProofError(
                 f"the model knows no {declaration} like {found} in {path}, only {written}"
             )
+
+
+# The toolkit's steps that the models run (`horner` and `ordered_sum` above, and the models' own
+# copies of the rest), as the kernels' sources write them. A change to any of them fails every
+# proof until the models follow: see `require_modelled`.
+TOOLKIT = {
+    "numeric/polynomial.h": {
+        "constexpr V horner(V x, C c0, Higher... higher)":
+            "if constexpr (sizeof...(higher) == 0) { return splat<V>(c0); } else { return "
+            "horner(x, higher...) * x + c0; }",
+        "constexpr V horner_slice(V x, const List& c)":
+            "return [&]<int... k>(std::integer_sequence<int, k...>) { return horner(x, "
+            "c[first + k * step]...); } (std::make_integer_sequence<int, count>{});",
+        "constexpr V horner(V x, const List& c)":
+            "return horner_slice<0, length_of<List>>(x, c);",
+        "constexpr V even_terms(V x2, const List& c)":
+            "return horner_slice<0, (length_of<List> + 1) / 2, 2>(x2, c);",
+        "constexpr V odd_terms(V x2, const List& c)":
+            "return horner_slice<1, length_of<List> / 2, 2>(x2, c);",
+        "constexpr V in_two_chains(V z, const List& c)":
+            "return even_terms(z * z, c) + odd_terms(z * z, c) * z;",
+        "constexpr V in_two_chains_from_z(V z, V z2, const List& c)":
+            "return even_terms(z2, c) * z + odd_terms(z2, c) * z2;",
+        "constexpr V in_two_chains_from_z(V z, const List& c)":
+            "return in_two_chains_from_z(z, z * z, c);",
+    },
+    "numeric/exact.h": {
+        "Rounded<V> round_by_shifter(V x, RealOf<V> shifter = integer_shifter<V>)":
+            "const V sum = x + shifter; return {sum - shifter, bits_of(sum)};",
+        "HeadTail<V> split_by_cutting(V x)":
+            "const V head = leading_bits<kept>(x); return {head, x - head};",
+        "HeadTail<V> with_short_head(HeadTail<V> x)":
+            "const auto [head, rest] = split_by_cutting<kept>(x.head); return {head, rest + "
+            "x.tail};",
+        "HeadTail<V> ordered_sum(V a, V b)":
+            "const V sum = a + b; return {sum, (a - sum) + b};",
+        "HeadTail<V> two_sided_sum(V a, V b)":
+            "const V sum = a + b; return {sum, (b - (sum - a)) + ((b - sum) + a)};",
+    },
+    "numeric/bits.h": {
+        "constexpr V power_of_two(BitsOf<V> m)":
+            "return from_bits((m + Format<V>::bias) << Format<V>::fraction_bits);",
+        "constexpr V leading_bits(V x)":
+            "using Word = typename Format<V>::Word; return from_bits(bits_of(x) & (~Word{0} "
+            "<< (Format<V>::fraction_bits + 1 - kept)));",
+    },
+    "numeric/exp_step.h": {
+        "ExpReduction<V> reduce_exp(V x, const ExpStep<RealOf<V>>& step)":
+            "const auto [n, bits] = round_by_shifter(x * step.inverse); V r = x - n * "
+            "step.head; if (!is_zero(step.tail)) r -= n * step.tail; return {r, bits & ((1U "
+            "<< step.k) - 1), bits >> step.k};",
+        "inline F32x4 exp_significand(const ExpReduction<F32x4>& x)":
+            "const auto [head, ratio] = gather(exp2_head_ratio_128_f32, x.j); return ((x.r * "
+            "x.r) * 0.5F + (ratio + x.r)) * head + head;",
+    },
+    "numeric/pi.h": {
+        "V subtract_multiple(V x, V k, const List& parts)":
+            "repeat<length_of<List>>([&](int i) { x -= k * parts[i]; }); return x;",
+        "HeadTail<V> subtract_multiple_with_tail(V x, V k, const Flt64 (&parts)[3])":
+            "const auto [head, error] = ordered_sum(x - k * parts[0], k * -parts[1]); return "
+            "{head, error - k * parts[2]};",
+    },
+    "numeric/quadrant.h": {
+        "Rounded<V> nearest_quadrant(V x)":
+            "return round_by_shifter(x * (2 * std::numbers::inv_pi_v<RealOf<V>>));",
+        "Pair<V> turned(BitsOf<V> k, V sine, V cosine)":
+            "const auto [first, second] = exchanged_if_odd(k, sine, cosine); return "
+            "{xor_sign(first, sign_from_bit<1>(k)), xor_sign(second, sign_from_bit<1>(k + "
+            "1))};",
+    },
+    "numeric/log_step.h": {
+        "LogReduction<V> reduce_log(V x, RealOf<V> lowest = 1)":
+            "const BitsOf<V> above = bits_of(x) - bits_of(lowest); const V m = "
+            "from_bits((above & Format<V>::fraction_mask) + bits_of(lowest)); if constexpr "
+            "(lane_count<V> == 4) { return {to_f32x4(as<I32x4>(above) >> 23), m}; } else { "
+            "return {to_f64x2(shuffle<1, 3, 1, 3>(as<I32x4>(above)) >> 20), m}; }",
+    },
+    "numeric/atan_reduction.h": {
+        "Slope<V> folded(Mask steep, V y, V x)":
+            "return {select(steep, -x, y), max(y, x)};",
+        "V unfolded(Mask steep, V t, const List& series)":
+            "return in_two_chains(t * t, series) * t + only_where(steep, "
+            "broadcast(half_pi<V>));",
+    },
+    "numeric/pieces.h": {
+        "RowsFor<RealOf<V>> piece_of(V a, const Pieces<RealOf<V>>& pieces)":
+            "const int shift = Format<V>::fraction_bits - pieces.bits; const V clamped = "
+            "min(max(a, broadcast(pieces.first)), broadcast(pieces.last)); return "
+            "rows_of<lane_count<V>>((bits_of(clamped) >> shift) - (bits_of(pieces.first) >> "
+            "shift));",
+    },
+    "trig/tangent.h": {
+        "V with_tangent_sign(V quotient, BitsOf<V> k, V x)":
+            "return xor_sign(quotient, xor_sign(sign_from_bit<0>(k), sign_of(x)));",
+        "V from_ratio(V p, V q) const":
+            "const auto [numerator, denominator] = exchanged_if_odd(k, p, q); return "
+            "with_tangent_sign(numerator / denominator, k, x);",
+        "ReducedTangent<V> reduce_tangent(V x, const List& half_pi_parts)":
+            "const auto [k, bits] = nearest_quadrant(abs(x)); return {x, "
+            "subtract_multiple(abs(x), k, half_pi_parts), bits};",
+    },
+}
+
+
+def require_toolkit():
+    for path, steps in TOOLKIT.items():
+        require_modelled(path, steps)
 
 
 # ---------------------------------------------------------------------------------------------

@@ -182,6 +182,40 @@ def arg_model(zs):
     return atan2_model([z[1] for z in zs], [z[0] for z in zs])
 
 
+# The kernel's steps as the model above runs them. The series' higher terms and the shared
+# reciprocal's last roundings lie far below an ulp of the result, and a change of their order moves
+# results too rarely for any sample to show: a change to these functions fails here until the model
+# follows.
+_library.require_modelled(SOURCE, {
+    "Block reciprocals(const Block& d)":
+        "const F64x2 first_two = d[0] * d[1]; const F64x2 last_two = d[2] * d[3]; const F64x2"
+        " of_all = 4 / (first_two * last_two); const F64x2 of_first_two = (last_two * of_all)"
+        " * 0.25; const F64x2 of_last_two = (first_two * of_all) * 0.25; return {of_first_two"
+        " * d[1], of_first_two * d[0], of_last_two * d[3], of_last_two * d[2]};",
+})
+_library.require_modelled(SOURCE, {
+    "static Mask is_moderate(F64x2 v)":
+        "return Mask(abs(v) > lower_bound) & (abs(v) < upper_bound);",
+    "static Mask in_fast_range(F64x2 y, F64x2 x)":
+        "return is_moderate(y) & is_moderate(x);",
+    "static Block fast_block(const Block& y, const Block& x)":
+        "const auto steep = generate<4>([&](int v) { return Mask(abs(y[v]) > abs(x[v])); }); "
+        "const auto t = generate<4>([&](int v) { return folded(steep[v], abs(y[v]), "
+        "abs(x[v])); }); const Block inverse = reciprocals({t[0].run, t[1].run, t[2].run, "
+        "t[3].run}); return generate<4>([&](int v) { return in_quadrant(unfolded(steep[v], "
+        "t[v].rise * inverse[v], series), y[v], x[v]); });",
+}, after='struct LowAccuracy : Atan2<Flt64>')
+_library.require_modelled("numeric/angle.h", {
+    "V in_quadrant(V r, V y, V x, RealOf<V> half_turn = pi<V>)":
+        "return or_sign(xor_sign(r, sign_of(x)) + only_where(is_negative(x), "
+        "broadcast(half_turn)), sign_of(y));",
+})
+_library.require_modelled("trig/atan2.h", {
+    "static T special(T y, T x)":
+        "return static_cast<T>(x87_atan2(y, x));",
+}, after='struct Atan2 {')
+
+
 # ---------------------------------------------------------------------------------------------
 # The model against the build
 

@@ -97,6 +97,20 @@ MODELLED = {
     "half_log": "const auto [k, m] = reduce_log(w); "
     "return in_two_chains_from_z(m - 1, half_log_series) + k * (ln2_f64 / 2);",
 }
+# The steps that this kernel shares with the other classes, as the model runs them too.
+_library.require_modelled(SOURCE, {
+    "static Mask in_fast_range(V x)":
+        "return abs(x) < 1;",
+    "static Begun<V> prepare(V x)":
+        "return {x, Scheme::quotient(abs(x))};",
+    "static V fast(const Begun<V>& begun)":
+        "const auto [x, w] = begun; const V a = abs(x); const V y = "
+        "select(Scheme::takes_series(a), Scheme::by_series(a), Scheme::half_log(w)); return "
+        "or_sign(y, sign_of(x));",
+    "static Outcome<T> special(T x)":
+        "if (is_nan(x)) return {x}; if (abs(x) == 1) return {copy_sign(infinity<T>, x), "
+        "VmWarnPole}; return {default_nan<T>, VmWarnDomain};",
+}, after='struct Atanh {')
 
 
 class Kernel:

@@ -130,6 +130,44 @@ def model(xs):
     return [cosh(x) for x in xs]
 
 
+# The kernel's steps as the model above runs them. The terms after the first of the expansion
+# lie far below an ulp of the result, and a change of their order or grouping moves results too
+# rarely for any sample to show: a change to these functions fails here until the model follows.
+_library.require_modelled(KERNEL, {
+    "ExpReduction<F64x2> reflected(const ExpReduction<F64x2>& a, const ExpStep<Flt64>& step)":
+        "const U64x2 n = -((a.m << step.k) | a.j); return {-a.r, n & ((1U << step.k) - 1), n "
+        ">> step.k};",
+    "F64x2 cosh_expansion(F64x2 value, F64x2 slope, F64x2 r)":
+        "const F64x2 r2 = r * r, linear = r * slope; return ((even_terms(r2, exp_series_128) "
+        "* r2) * value + value) + ((odd_terms(r2, exp_series_128) * r2) * linear + linear);",
+})
+_library.require_modelled(KERNEL, {
+    "static F64x2 power(const ExpReduction<F64x2>& x, uint64_t lowered)":
+        "return from_bits(bits_of(power_of_two<F64x2>(x.m - lowered)) | "
+        "gather(exp2_fraction_128, x.j));",
+    "static Mask covers(F64x2 a)":
+        "return a < fast_bound;",
+    "static Halves<F64x2> reduce(F64x2 a)":
+        "const auto reduced = reduce_exp(a, ln2_by_128); return {reduced.r, power(reduced, "
+        "1), power(reflected(reduced, ln2_by_128), 1)};",
+    "static F64x2 formula(F64x2, const Halves<F64x2>& a)":
+        "return expansion(Function::value(a.p, a.m), Function::slope(a.p, a.m), a.r);",
+    "static Flt64 elsewhere(Flt64 a)":
+        "const auto reduced = reduce_exp(broadcast(a), ln2_by_128); const F64x2 eighth = "
+        "power(reduced, 4); return expansion(eighth, eighth, reduced.r)[0] * 8;",
+}, after='struct LowAccuracy : Double<Function>')
+_library.require_modelled(KERNEL, {
+    "static Flt64 nan_result(Flt64 x)":
+        "return quieted(abs(x));",
+}, after='struct LowAccuracyCosh')
+_library.require_modelled("real_explog/sinh_cosh.h", {
+    "static auto value(auto p, auto m)":
+        "return p + m;",
+    "static auto slope(auto p, auto m)":
+        "return p - m;",
+}, after='struct Cosh {')
+
+
 def check_model():
     """The model against the build: every case of n (its ends, inside, and near r = 0), every
     table row beyond, where the result passes a power of two, the worst piece, the path beyond

@@ -120,9 +120,9 @@ def compensated(t, row):
     return head, (tail + small) + c0l
 
 
-# The sum as `compensated` above runs it. Its last sums gather terms far below an ulp, and a change
-# of their order moves results too rarely for any sample to show: a change fails here until the
-# model follows.
+# The kernel's steps as `compensated` and `erf` above run them. The last sums gather terms far
+# below an ulp, and a change of their order moves results too rarely for any sample to show: a
+# change to these functions fails here until the model follows.
 _library.require_modelled(SUMS, {
     "template <std::size_t first, std::size_t length> "
     "HeadTail<F64x2> compensated(F64x2 t, const std::array<F64x2, length>& row)":
@@ -137,6 +137,31 @@ _library.require_modelled(SUMS, {
         "const F64x2 small = (slope_tail * t_tail + t_tail * slope_head) + t_head * slope_tail; "
         "return {sum.head, (sum.tail + small) + c0.tail};",
 })
+_library.require_modelled(KERNEL, {
+    "F64x2 bounded_magnitude(F64x2 x)":
+        "return min(abs(x), broadcast(one_from));",
+    "F64x2 result_for(F64x2 x, F64x2 magnitude)":
+        "return select(is_nan(x), x, copy_sign(magnitude, x));",
+})
+_library.require_modelled(KERNEL, {
+    "static Mask in_fast_range(F64x2 x)":
+        "return ~Mask(abs(x) < tiny_bound);",
+    "static F64x2 fast(const Located<F64x2>& at)":
+        "const auto [x, rows] = at; const auto row = gather(erf_pieces_ha, rows); const F64x2"
+        " t = row[1] * bounded_magnitude(x) - row[0]; const auto y = compensated<2>(t, row); "
+        "return result_for(x, y.tail + y.head);",
+    "static Flt64 special(Flt64 x)":
+        "return static_cast<Flt64>(x * slope_at_zero);",
+}, after='struct HighAccuracy : Erf {')
+_library.require_modelled(KERNEL, {
+    "static Located<F64x2> prepare(F64x2 x)":
+        "return locate(x, pieces);",
+}, after='struct Erf {')
+_library.require_modelled(SUMS, {
+    "Located<V> locate(V x, const Pieces<RealOf<V>>& pieces)":
+        "return {x, piece_of(abs(x), pieces)};",
+})
+
 
 def erf(x):
     """One element. The kernel redoes only the lanes below TINY_BOUND, by x times the slope at 0

@@ -217,6 +217,53 @@ def model(elements):
     return [fast(x, y) if in_fast_range(x, y) else scalar(x, y) for x, y in elements]
 
 
+# The kernel's steps as the model above runs them. The quadratic's and the polynomials' higher
+# terms lie far below an ulp of the result, and a change of their order moves results too rarely
+# for any sample to show: a change to these functions fails here until the model follows.
+_library.require_modelled(KERNEL, {
+    "static Outcome<Cplx32> special(Cplx32 z)":
+        "return through_scalar_checked<own_zels_cexp_scalar>(z);",
+}, after='struct Exp {')
+_library.require_modelled(KERNEL, {
+    "static Mask in_fast_range(Complex<F32x4> z)":
+        "return (abs(z.re) <= real_bound) & (abs(z.im) <= imaginary_bound);",
+    "static Complex<F32x4> fast(Complex<F32x4> z)":
+        "const auto x = reduce_exp(z.re, ln2_by_128_f32); const F32x4 exp_x = "
+        "exp_significand(x) * power_of_two<F32x4>(x.m); constexpr auto& parts = "
+        "half_pi_in_4_f32; const auto [k, quadrant] = nearest_quadrant(z.im); const F32x4 r ="
+        " subtract_multiple(z.im, k, std::array{parts[0], parts[1], parts[2]}); const auto "
+        "[sin, cos] = turned(quadrant, horner(r * r, sine_series_f32) * (r - k * parts[3]), "
+        "horner(r * r, cosine_series_f32)); return {cos * exp_x, sin * exp_x};",
+}, after='struct LowAccuracy : Exp {')
+_library.require_modelled("complex_elem/scalar/exp_log.cpp", {
+    "Cplx64 exp_of_finite(Flt80 x, Flt80 y)":
+        "const auto [s, c] = own_zels_sincosl_scalar(y); const Flt80 magnitude = "
+        "own_zels_expl_scalar(x); return rounded(magnitude * c, magnitude * s);",
+    "Cplx64 exp_of_special(Cplx64 z)":
+        "const auto [x, y] = z; if (is_nan(x) && !is_finite(y)) return nan_parts(z); if "
+        "(!is_finite(y)) { if (is_infinite(x) && is_negative(x)) return {0, is_nan(y) ? 0 : "
+        "sign_of(y)}; const Flt64 nan = rounded(no_angle(extended(y))); return "
+        "{is_infinite(x) ? x : nan, nan}; } const Flt64 magnitude = "
+        "rounded(own_zels_expl_scalar(extended(x))); if (is_zero(y)) return {magnitude, y}; "
+        "return {magnitude * rounded(own_zels_cosl_scalar(extended(y))), magnitude * "
+        "rounded(own_zels_sinl_scalar(extended(y)))};",
+    "Cplx64 own_zels_cexp_scalar(Cplx64 z)":
+        "if (!is_ordinary(z) || !is_below(z.re, huge_exponent)) [[unlikely]] return "
+        "with_subnormal_signal(exp_of_special(z)); return exp_of_finite(extended(z.re), "
+        "extended(z.im));",
+})
+_library.require_modelled("complex_elem/scalar_step.h", {
+    "inline Cplx32 NarrowCplx32(Cplx64 z)":
+        "return with_subnormal_signal(Cplx32{static_cast<Flt32>(z.re), "
+        "static_cast<Flt32>(z.im)});",
+    "Outcome<Z> through_scalar_checked(Z z, std::same_as<Z> auto... others)":
+        "return with_overflow_rule(through_scalar<routine>(z, others...), z, others...);",
+    "Z through_scalar(Z z, std::same_as<Z> auto... others)":
+        "const Cplx64 result = routine(widen(z), widen(others)...); if constexpr "
+        "(std::same_as<Z, Cplx32>) { return NarrowCplx32(result); } else { return result; }",
+})
+
+
 # ---------------------------------------------------------------------------------------------
 # The model against the build.
 

@@ -290,6 +290,83 @@ _library.require_modelled(KERNEL, {
         "const auto rise = split_by_cutting<21>(exp2_rise(e.r, head, tail)); "
         "return ((rise.tail + trailing) + rise.head) * scale + (raised_scale * leading) * lower;",
 })
+# The paths that lead to them, and the rules of signs and special operands.
+_library.require_modelled(KERNEL, {
+    "static Mask in_fast_range(F64x2 x, F64x2 y)":
+        "return is_positive_normal(x) & (y != 0);",
+    "static Gated<Factors> prepare(F64x2 x, F64x2 y)":
+        "HeadTail<F64x2> log = Scheme::log2(x, 0); return {{log, y}, abs(log.head * y) < "
+        "infinite_from};",
+    "static Gated<F64x2> fast(const Factors& f)":
+        "return scaled(Scheme::exponent(f.log, f.y), fast_above);",
+    "static Gated<F64x2> scaled(const PowExponent& e, Flt64 above)":
+        "return {Scheme::significand(e) * power_of_two<F64x2>(e.whole()), Mask(e.steps > "
+        "above) & (e.steps < fast_below)};",
+    "static Gated<F64x2> fallback(F64x2 x, F64x2 y)":
+        "const PowExponent e = Scheme::exponent(Scheme::log2(abs(x), 0), y); return "
+        "signed_power(x, y, scaled(e, Scheme::tiny_until));",
+    "static Flt64 magnitude(Flt64 x, Flt64 y)":
+        "const int lift = is_subnormal(x) ? 52 : 0; const F64x2 normal = broadcast(x * "
+        "power_of_two<Flt64>(lift)); const PowExponent e = "
+        "Scheme::exponent(Scheme::log2(normal, lift), broadcast(y)); const Flt64 steps = "
+        "e.steps[0]; if (steps >= infinite_from) return infinity<Flt64>; if (steps < "
+        "zero_below) return 0; if (steps <= Scheme::tiny_until) return tiny_power(e)[0]; if "
+        "(steps < fast_below) return scaled(e, Scheme::tiny_until).value[0]; return ((2 * "
+        "Scheme::significand(e)) * power_of_two<F64x2>(e.whole() - 1))[0];",
+    "static Outcome<Flt64> special(Flt64 x, Flt64 y)":
+        "return pow_scalar(x, y, magnitude);",
+}, after='struct Pow {')
+_library.require_modelled(KERNEL, {
+    "VmStatus powx(const Flt64* src, Flt64 value, Flt64* dst, int count)":
+        "if (SmallPower<Flt64, n>::serves(value)) return by_formula<SmallPower<Flt64, "
+        "n>>(src, dst, count); if constexpr (sizeof...(small) > 0) { return powx<Scheme, "
+        "small...>(src, value, dst, count); } else { return by_blocks<Powx<Scheme>>(src, "
+        "value, dst, count); }",
+})
+_library.require_modelled(SCHEMES, {
+    "static HeadTail<F64x2> log2(F64x2 x, int lift)":
+        "return sum_of(log2_terms<pow_log2_1024, 7>(x, lift));",
+    "static PowExponent exponent(HeadTail<F64x2> log, F64x2 y)":
+        "return reduce_exponent(log, y);",
+    "static F64x2 significand(const PowExponent& e)":
+        "const auto [head, tail] = e.head_and_tail(); return exp2_rise(e.r, head, tail) + "
+        "head;",
+}, after='struct HighAccuracyPow {')
+_library.require_modelled(SCHEMES, {
+    "inline PowExponent reduce_exponent(F64x2 product)":
+        "const auto [steps, n] = round_by_shifter(product, integer_shifter<Flt64> / 128); "
+        "return {steps, n, product - steps, product - steps, F64x2{}};",
+    "U64x2 whole() const":
+        "return n / 128;",
+    "std::array<F64x2, 2> head_and_tail() const":
+        "return gather(pow_exp2_128, n % 128);",
+})
+_library.require_modelled("real_power/pow_rules.h", {
+    "IntegerKind TestInt(V y)":
+        "const auto is_integer = [](V a) { constexpr auto all_integers_from = "
+        "power_of_two<RealOf<V>>(Format<V>::fraction_bits); return Mask(a >= "
+        "all_integers_from) | ((a + all_integers_from) - all_integers_from == a); }; const "
+        "Mask integer = is_integer(abs(y)); return {integer, integer & ~is_integer(abs(y) / "
+        "2)};",
+    "Gated<V> signed_power(V x, V y, Gated<V> magnitude)":
+        "const auto [integer, odd] = TestInt(y); return {or_sign(magnitude.value, "
+        "only_where(odd, sign_of(x))), magnitude.valid & is_positive_normal(abs(x)) & "
+        "(integer | ~is_negative(x))};",
+    "Outcome<T> pow_scalar(T x, T y, T magnitude(T x, T y))":
+        "if (y == 0 || x == 1 || (x == -1 && is_infinite(y))) return {1}; if (is_nan(x)) "
+        "return {x}; if (is_nan(y)) return {y}; const auto [integer, odd] = "
+        "TestInt(broadcast(y)); const T sign = any(odd) ? sign_of(x) : 0; if (x == 0 && y < "
+        "0) return {or_sign(infinity<T>, sign), VmWarnDomain}; if (x == 0 || is_infinite(x) "
+        "|| is_infinite(y)) { return {or_sign((abs(x) > 1) == (y > 0) ? infinity<T> : 0, "
+        "sign)}; } if (x < 0 && !any(integer)) return {default_nan<T>, VmWarnDomain}; return "
+        "{or_sign(magnitude(abs(x), y), sign)};",
+    "static bool serves(T exponent)":
+        "return bits_of(exponent) == bits_of(T{n});",
+    "static Lanes<T> fast(Lanes<T> x)":
+        "const Lanes<T> square = x * x; return n == 2 ? square : square * (n == 3 ? x : "
+        "square);",
+})
+
 
 def is_integer(a):
     big = 2.0**52

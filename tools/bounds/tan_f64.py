@@ -439,6 +439,57 @@ library.require_modelled(CORE, {
         "const auto leading = ordered_sum(c0.head - pole.head, linear.head); "
         "return leading.head + (((higher_terms(r, row + 2) + tails) + leading.tail) - pole.tail);",
 })
+# The reductions of large arguments, and the scalar routine's edges.
+library.require_modelled(LARGE, {
+    "HeadTail<Flt64> plus(HeadTail<Flt64> sum, Flt64 term)":
+        "const auto [head, error] = ordered_sum(sum.head, term); return {head, error + "
+        "sum.tail};",
+    "Octants by_subtraction(Flt64 a)":
+        "const uint32_t k = even_from(static_cast<int32_t>(a * four_by_pi)); const Flt64 "
+        "minus_k = -static_cast<int32_t>(k); const bool four_suffice = a < 0x1p23; const "
+        "Flt64* part = four_suffice ? four_parts : five_parts; auto r = plus(ordered_sum(a + "
+        "minus_k * part[0], minus_k * part[1]), minus_k * part[2]); if (four_suffice) return "
+        "{k, ordered_sum(r.head, r.tail + minus_k * part[3])}; r = plus(ordered_sum(r.head, "
+        "r.tail), minus_k * part[3]); return {k, ordered_sum(r.head, r.tail + minus_k * "
+        "part[4])};",
+    "HeadTail<Flt64> in_radians(HeadTail<Flt64> sum, Flt64 last)":
+        "const Flt64 z = sum.head + last; const Flt64 splitter = z * 0x1.8p26; const Flt64 "
+        "head = (z + splitter) - splitter; const Flt64 tail = ((sum.head - head) + last) + "
+        "sum.tail; return ordered_sum(head * quarter_pi.head, tail * quarter_pi.head + (tail "
+        "+ head) * quarter_pi.tail);",
+    "Octants by_multiplication(Flt64 a)":
+        "constexpr int slice_bits = 25; const int excess = static_cast<int>(exponent_field(a)"
+        " - exponent_field(0x1p30)); const Flt64* slice = kroReductionTab + excess / "
+        "slice_bits; const auto halves = split_by_cutting<26>(a * 0x1p-200); const auto high "
+        "= [&](int m) { return halves.head * slice[m]; }; const auto low = [&](int m) { "
+        "return halves.tail * slice[m]; }; auto sum = ordered_sum(low(0), high(1)); const int"
+        " low_bits = 37 - excess % slice_bits; sum.head -= from_bits(bits_of(sum.head + "
+        "sum.tail) >> low_bits << low_bits); sum = plus(plus(sum, low(1)), high(2)); const "
+        "auto whole = static_cast<int64_t>(((sum.head + sum.tail) + low(2)) + high(3)); sum ="
+        " ordered_sum(sum.head - static_cast<Flt64>(whole), sum.tail); if (whole % 2 != 0) "
+        "sum.head -= 1; for (int m = 2; m <= 4; ++m) sum = plus(plus(sum, low(m)), high(m + "
+        "1)); for (int m = 5; m <= 6; ++m) sum = plus(sum, low(m) + high(m + 1)); return "
+        "{even_from(static_cast<uint32_t>(whole)), in_radians(sum, low(7) + high(8))};",
+    "QuadrantReduction own_zels_reduce_pio2d(Flt64 x)":
+        "const Flt64 a = abs(x); const auto [k, r] = a < 0x1p30 ? by_subtraction(a) : "
+        "by_multiplication(a); const Flt64 sign = sign_of(x); return {(is_negative(x) ? 0 - k"
+        " : k) / 2 % 4, {xor_sign(r.head, sign), xor_sign(r.tail, sign)}};",
+})
+library.require_modelled("trig/large_reduction.h", {
+    "inline QuadrantReduction reduce_if_large(Flt64 x, Flt64 large)":
+        "return abs(x) < large ? QuadrantReduction{0, {x, 0}} : own_zels_reduce_pio2d(x);",
+})
+library.require_modelled("trig/periodic.h", {
+    "static T rounded(Flt64 y)":
+        "return static_cast<T>(y);",
+    "static Outcome<decltype(rounded(core(0)))> special(T x)":
+        "return {rounded(core(Flt64{x})), is_infinite(x) ? VmWarnDomain : VmOk};",
+})
+library.require_modelled(CORE, {
+    "Flt64 inexactly(Flt64 x)":
+        "return is_zero(x) ? x : (x * 0x1p55 - x) * 0x1p-55;",
+})
+
 
 def by_blocks(pair, gate):
     """The loop of both exports: pairs wholly inside the fast range take `pair`, any other pair
