@@ -5,9 +5,10 @@ Each proof holds an executable model of its kernel: the same steps in the same o
 precision, double steps in Python floats and extended steps in MPFR at 64 bits. `check` runs the
 model and the build side by side on the same calls and stops at the first element whose bits
 differ, so that the arithmetic a proof bounds is the arithmetic the library does, and a changed
-kernel fails until its model, and so its proof, follows. Where a change would move only results
-too rare for any sample to show, such as the order of a sum of terms far below an ulp, the model
-also holds the text of those steps, and `require_modelled` fails where the kernel reads otherwise.
+kernel fails until its model, and so its proof, follows. A change may move only results too rare
+for any sample to show, such as the order of a sum of terms far below an ulp: so each model also
+holds the text of the kernel's steps that it runs, and `require_modelled` fails where the kernel
+reads otherwise.
 """
 
 import ctypes
@@ -260,9 +261,9 @@ def statements(path, declaration, after=None):
 
 def require_modelled(path, steps, after=None):
     """Fails unless each function of `steps` ({declaration: statements}, each the first after
-    `after` where it is given) still reads in the source at `path` as the model runs it. It
-    guards the steps where a change moves only rare results, such as the order of a sum of terms
-    far below an ulp, which no sample may show."""
+    `after` where it is given) still reads in the source at `path` as the model runs it. `check`
+    sees a change that moves many results; this one also sees a change that moves only rare
+    ones, such as the order of a sum of terms far below an ulp, which no sample may show."""
     for declaration, written in steps.items():
         found = statements(path, declaration, after)
         if re.sub(r"\s", "", found) != re.sub(r"\s", "", written):
@@ -272,8 +273,8 @@ def require_modelled(path, steps, after=None):
 
 
 # The toolkit's steps that the models run (`horner` and `ordered_sum` above, and the models' own
-# copies of the rest), as the kernels' sources write them. A change to any of them fails every
-# proof until the models follow: see `require_modelled`.
+# copies of the rest), as the kernels' sources write them. A change to any of them fails
+# ./dev bounds before any proof starts, until the models follow: see `require_modelled`.
 TOOLKIT = {
     "numeric/polynomial.h": {
         "constexpr V horner(V x, C c0, Higher... higher)":
