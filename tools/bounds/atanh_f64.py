@@ -42,7 +42,6 @@ which tiny_arguments shows by hand. The error nowhere depends on the neighbours 
 
 import math
 import re
-import time
 from concurrent.futures import ThreadPoolExecutor
 from fractions import Fraction
 from math import frexp, inf, ldexp, nextafter
@@ -803,10 +802,7 @@ def calls(kernel, draw):
 
 def prove():
     kernel = Kernel()
-    started = time.monotonic()
-    checked = _library.check("Atanh_64f_A50", kernel, calls(kernel, _library.random("atanh")))
-    print(f"atanh_f64: the model and the build agree on {checked} elements "
-          f"({time.monotonic() - started:.1f} s)")
+    _library.check("Atanh_64f_A50", kernel, calls(kernel, _library.random("atanh")))
     ranges = region(kernel)
     check_words(kernel, ranges)
     if max(abs(c) for c in kernel.series) >= 0.35:

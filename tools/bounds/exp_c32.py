@@ -341,6 +341,8 @@ def _draws():
     angle_edges = [float(v) for v in (_extended.SIN_COS_LADDERS_END, *_extended.RUNGS,
                                       _extended.NEGLIGIBLE)] + [math.pi / 4]
     reduction_edges = [float(_extended.FIVE_FROM), float(_extended.PIECES_FROM)]
+    # The least single at which the extended exponential itself overflows.
+    past_overflow = _single_above(f(float(_extended.OVERFLOW_FROM)))
 
     def any_x():
         return rng.choice([
@@ -349,7 +351,7 @@ def _draws():
             lambda: f(signed(log_uniform(real_bound, huge))),
             lambda: f(signed(log_uniform(huge, LARGEST))),
             lambda: signed(rng.choice([_single_above(real_bound), huge, _single_below(huge),
-                                       12000.0, LARGEST, math.inf, 0.0])),
+                                       past_overflow, LARGEST, math.inf, 0.0])),
         ])()
 
     def any_y():
